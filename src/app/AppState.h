@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/RecordTable.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace tolvane {
+
+class Prompter;
+class FileChooser;
+class Clock;
+
+// The program-wide state: what the program keeps between windows, named as the program's documents name
+// it. One instance lives for the whole run; windows and procedures receive it by reference.
+class AppState : public QObject
+{
+    Q_OBJECT
+public:
+    AppState(QString runDirectory, Prompter &prompter, FileChooser &fileChooser, Clock &clock,
+             QObject *parent = nullptr);
+    ~AppState() override;
+
+    const QString &runDirectory() const { return m_runDirectory; }
+    Prompter &prompter() const { return *m_prompter; }
+    FileChooser &fileChooser() const { return *m_fileChooser; }
+    const Clock &clock() const { return *m_clock; }
+
+    // Settings of <run>/tolvane.ini, read once at start.
+    QString storePassword;
+    QString initialAdminPassword;
+
+    // Sign-in and users.
+    QString userStorePath;
+    QStringList userNames;
+    QStringList defaultUserDigests;
+    QString currentUser;
+    QString rememberedDigest;
+    int failedSignIns = 0;
+
+    // The open book and period.
+    QString currentBookName;
+    QString currentPeriodName;
+    QString currentPeriodPath;  // <run>/data/<book>/<PeriodName>, without ".edb"
+    QString claimsDatabasePath; // <run>/data/<book>/<book>/<book>nidode, without ".edb"
+    bool multiBankAccounts = false;
+    RecordTable periodTable;
+    RecordTable claimsTable;
+
+    // Ends the program with exit code 0: closes every table and leaves the message loop.
+    void endProgram();
+    bool isEnding() const { return m_ending; }
+
+signals:
+    void programEnding();
+
+private:
+    QString m_runDirectory;
+    Prompter *m_prompter;
+    FileChooser *m_fileChooser;
+    Clock *m_clock;
+    bool m_ending = false;
+};
+
+} // namespace tolvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tolvane {
+
+// Plain INI files, read and written key by key: every call reads the file afresh, and every write replaces
+// the whole file through a temporary file and a rename, so a failed write leaves the old file as it was.
+// Sections and keys are found without regard to case; texts are UTF-8.
+class IniFile
+{
+public:
+    // The key's value, or nothing when the file, the section or the key is missing.
+    static std::optional<QString> value(const QString &path, const QString &section, const QString &key);
+    static QString readValue(const QString &path, const QString &section, const QString &key,
+                             const QString &defaultValue = QString());
+    // Creates the file (not its folder) when missing.
+    static bool writeValue(const QString &path, const QString &section, const QString &key, const QString &value,
+                           QString *error = nullptr);
+    static QStringList keys(const QString &path, const QString &section);
+};
+
+} // namespace tolvane

@@ -1,0 +1,80 @@
+#include "platform/QtPrompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tolvane {
+
+namespace {
+
+struct ButtonSpec
+{
+    QString text;
+    int answer;
+    QMessageBox::ButtonRole role;
+};
+
+QList<ButtonSpec> buttonsFor(int flags)
+{
+    const ButtonSpec ok{QStringLiteral("确定"), MessageAnswer::Ok, QMessageBox::AcceptRole};
+    const ButtonSpec cancel{QStringLiteral("取消"), MessageAnswer::Cancel, QMessageBox::RejectRole};
+    const ButtonSpec yes{QStringLiteral("是"), MessageAnswer::Yes, QMessageBox::YesRole};
+    const ButtonSpec no{QStringLiteral("否"), MessageAnswer::No, QMessageBox::NoRole};
+    switch (flags & 7) {
+    case MessageFlags::OkCancel:
+        return {ok, cancel};
+    case MessageFlags::AbortRetryIgnore:
+        return {{QStringLiteral("中止"), MessageAnswer::Abort, QMessageBox::RejectRole},
+                {QStringLiteral("重试"), MessageAnswer::Retry, QMessageBox::AcceptRole},
+                {QStringLiteral("忽略"), MessageAnswer::Ignore, QMessageBox::AcceptRole}};
+    case MessageFlags::YesNoCancel:
+        return {yes, no, cancel};
+    case MessageFlags::YesNo:
+        return {yes, no};
+    case MessageFlags::RetryCancel:
+        return {{QStringLiteral("重试"), MessageAnswer::Retry, QMessageBox::AcceptRole}, cancel};
+    default:
+        return {ok};
+    }
+}
+
+QMessageBox::Icon iconFor(int flags)
+{
+    switch (flags & 0x70) {
+    case MessageFlags::IconStop:
+        return QMessageBox::Critical;
+    case MessageFlags::IconQuestion:
+        return QMessageBox::Question;
+    case MessageFlags::IconExclamation:
+        return QMessageBox::Warning;
+    case MessageFlags::IconInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+int QtPrompter::message(const QString &text, int flags, const QString &caption)
+{
+    QMessageBox box(iconFor(flags), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    const QList<ButtonSpec> specs = buttonsFor(flags);
+    QList<QPushButton *> buttons;
+    for (const ButtonSpec &spec : specs)
+        buttons << box.addButton(spec.text, spec.role);
+    const int defaultIndex = (flags & MessageFlags::DefaultButton3) ? 2 : (flags & MessageFlags::DefaultButton2) ? 1 : 0;
+    box.setDefaultButton(buttons.value(defaultIndex, buttons.first()));
+    // Esc answers Cancel, or No where there is no Cancel, or the only button.
+    int escape = int(specs.size()) - 1;
+    for (int i = 0; i < specs.size(); ++i)
+        if (specs[i].answer == MessageAnswer::Cancel)
+            escape = i;
+    box.setEscapeButton(buttons[escape]);
+    box.exec();
+    const int chosen = int(buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton())));
+    return chosen >= 0 ? specs[chosen].answer : specs[escape].answer;
+}
+
+} // namespace tolvane

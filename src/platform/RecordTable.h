@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tolvane {
+
+// A table of records kept in one ".edb" file. Records are numbered from 1 in append order and are never
+// removed; a record number therefore serves as a link between tables. Fields are typed and addressed by
+// name or by 1-based position.
+//
+// Values travel as QVariant: Integer fields as qlonglong, Single as float, DateTime as QDateTime, Text as
+// QString, Bytes as QByteArray. A null QVariant reads as the field's empty value (0, "", empty bytes).
+enum class FieldType { Integer, Single, DateTime, Text, Bytes };
+
+struct FieldSpec
+{
+    QString name;
+    FieldType type = FieldType::Text;
+    int maxLength = 0; // Text only: maximum length in bytes of the GBK text (a Chinese character counts two)
+
+    friend bool operator==(const FieldSpec &, const FieldSpec &) = default;
+};
+
+class RecordTable
+{
+public:
+    // Called with the record under test current; may read it through the table it was passed to.
+    using Condition = std::function<bool()>;
+    using Expression = std::function<double()>;
+
+    RecordTable();
+    ~RecordTable();
+    RecordTable(const RecordTable &) = delete;
+    RecordTable &operator=(const RecordTable &) = delete;
+
+    // Creates the empty table "<pathWithoutExtension>.edb". Never overwrites an existing file.
+    static bool createTable(const QString &pathWithoutExtension, const QList<FieldSpec> &fields,
+                            QString *error = nullptr);
+
+    // Opens "<path>" or "<path>.edb". Opening an open table again re-opens it. A file that is not one of our
+    // tables, or is damaged, is refused with an error and left untouched.
+    bool openTable(const QString &path);
+    void closeTable();
+    bool isOpen() const;
+    // The path as it was given to openTable.
+    QString tableName() const;
+    // The full path of the .edb file.
+    QString filePath() const;
+
+    const QList<FieldSpec> &fields() const;
+    int fieldCount() const;
+    // 1-based number of the field with this name, 0 when there is none.
+    int fieldNumber(const QString &name) const;
+    // Changes the field's name in the catalogue only; reading by position is unaffected.
+    bool renameField(int number, const QString &newName);
+
+    qint64 recordCount() const;
+
+    // Adds a last record with one value per field in field order (missing trailing values are empty);
+    // it becomes the current record.
+    bool appendRecord(const QVariantList &values);
+    // Rewrites the current record; a null QVariant (or a missing trailing value) keeps that field.
+    bool rewriteRecord(const QVariantList &values);
+
+    QVariant readField(int number) const;
+    QVariant readField(const QString &name) const;
+    bool writeField(int number, const QVariant &value);
+    bool writeField(const QString &name, const QVariant &value);
+
+    void gotoFirst();
+    void gotoLast();
+    void skipRecords(qint64 n = 1);
+    // Makes the record current; a number outside 1..recordCount leaves the table past its end.
+    void gotoRecord(qint64 number);
+    // The current record's number; 0 when past the end or before the first.
+    qint64 recordNumber() const;
+    // True past the last record, and after gotoFirst on an empty table.
+    bool isPastEnd() const;
+
+    double sumOverRecords(const Expression &expression);
+    // Creates "<path>.edb" (".edb" added when missing) with the same fields and all records, or those that
+    // meet the condition, in order. Refuses an existing target.
+    bool copyRecordsTo(const QString &path, const Condition &condition = {});
+    // From the current record on: true when a record meets the condition, which then becomes current.
+    bool findRecord(const Condition &condition);
+
+    // The reason of the last failed operation, in words for the user.
+    QString lastError() const;
+
+    // Groups several writes into one atomic, durable change. Without commit(), or when a write inside
+    // failed, the destructor rolls everything back.
+    class Transaction
+    {
+    public:
+        explicit Transaction(RecordTable &table);
+        ~Transaction();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+        bool isActive() const;
+        bool commit();
+
+    private:
+        RecordTable *m_table;
+        bool m_active = false;
+    };
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace tolvane

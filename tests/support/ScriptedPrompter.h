@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/Prompter.h"
+
+#include <QList>
+#include <QQueue>
+
+namespace tolvane::test {
+
+// Records every message and answers from a queue; with the queue empty it answers the flags' default
+// button (OK for OK boxes, the first button otherwise unless DefaultButton2 is set).
+class ScriptedPrompter : public Prompter
+{
+public:
+    struct Shown
+    {
+        QString text;
+        int flags;
+        QString caption;
+    };
+
+    int message(const QString &text, int flags, const QString &caption) override;
+
+    void answerNext(int answer) { answers.enqueue(answer); }
+    QStringList texts() const;
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    void clear()
+    {
+        shown.clear();
+        answers.clear();
+    }
+
+    QList<Shown> shown;
+    QQueue<int> answers;
+};
+
+} // namespace tolvane::test

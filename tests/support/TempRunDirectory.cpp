@@ -1,0 +1,16 @@
+#include "TempRunDirectory.h"
+
+#include <QDir>
+
+namespace tolvane::test {
+
+TempRunDirectory::TempRunDirectory()
+{
+    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    QDir(dir.path()).mkpath(QStringLiteral("期末备份"));
+    state = std::make_unique<AppState>(dir.path(), prompter, fileChooser, clock);
+    state->storePassword = QStringLiteral("wapriz");
+    state->initialAdminPassword = QStringLiteral("6173");
+}
+
+} // namespace tolvane::test

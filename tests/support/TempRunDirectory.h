@@ -1,0 +1,31 @@
+#pragma once
+
+#include "FixedClock.h"
+#include "ScriptedFileChooser.h"
+#include "ScriptedPrompter.h"
+#include "app/AppState.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace tolvane::test {
+
+// A fresh run directory laid out like an installation (data/, 期末备份/), with scripted seams and an
+// AppState on it.
+class TempRunDirectory
+{
+public:
+    TempRunDirectory();
+    QString path() const { return dir.path(); }
+    // A path below the run directory.
+    QString file(const QString &relative) const { return dir.filePath(relative); }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    ScriptedFileChooser fileChooser;
+    FixedClock clock;
+    std::unique_ptr<AppState> state;
+};
+
+} // namespace tolvane::test
