@@ -1,0 +1,183 @@
+#include "store/Money.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+using namespace tolvane;
+
+class MoneyTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parsesTypedAndStoredTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("amountText");
+        QTest::newRow("two decimals") << "1234.50"
+                                      << "1234.50";
+        QTest::newRow("thousands") << "1,234.5"
+                                   << "1234.50";
+        QTest::newRow("millions") << "-1,234,567"
+                                  << "-1234567.00";
+        QTest::newRow("leading blanks") << " 12"
+                                        << "12.00";
+        QTest::newRow("blanks both sides") << "  3.5  "
+                                           << "3.50";
+        QTest::newRow("ideographic blank") << "\u30008"
+                                           << "8.00";
+        QTest::newRow("trailing text") << "12abc"
+                                       << "12.00";
+        QTest::newRow("no number") << "abc"
+                                   << "0.00";
+        QTest::newRow("empty") << ""
+                               << "0.00";
+        QTest::newRow("sign only") << "-"
+                                   << "0.00";
+        QTest::newRow("plus") << "+7"
+                              << "7.00";
+        QTest::newRow("fraction only") << ".5"
+                                       << "0.50";
+        QTest::newRow("half up") << "0.005"
+                                 << "0.01";
+        QTest::newRow("half away from zero") << "-0.005"
+                                             << "-0.01";
+        QTest::newRow("below half") << "1.234"
+                                    << "1.23";
+        QTest::newRow("just below half") << "0.0049999"
+                                         << "0.00";
+        QTest::newRow("carry into units") << "9.995"
+                                          << "10.00";
+        QTest::newRow("tiny negative is zero") << "-0.001"
+                                               << "0.00";
+        QTest::newRow("negative zero") << "-0.00"
+                                       << "0.00";
+        QTest::newRow("too large is clamped") << "12345678901234567890123"
+                                              << "999999999999999.99";
+        QTest::newRow("too large negative") << "-99999999999999999999.99"
+                                            << "-999999999999999.99";
+    }
+    void parsesTypedAndStoredTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, amountText);
+        QCOMPARE(Money::parse(text).toAmountText(), amountText);
+    }
+
+    void strictParseRefusesWhatIsNoAmount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("amount") << " 1,234.50 " << true;
+        QTest::newRow("zero") << "0" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blank") << "  " << false;
+        QTest::newRow("letters") << "abc" << false;
+        QTest::newRow("trailing text") << "12abc" << false;
+        QTest::newRow("dot only") << "." << false;
+        QTest::newRow("too large") << "1000000000000000" << false;
+        QTest::newRow("largest") << "999999999999999.99" << true;
+    }
+    void strictParseRefusesWhatIsNoAmount()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QCOMPARE(Money::tryParse(text).has_value(), accepted);
+    }
+
+    void formatsListCells_data()
+    {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("amountText");
+        QTest::newRow("zero") << qint64(0) << "0.00"
+                              << "0.00";
+        QTest::newRow("cents") << qint64(-5) << "-0.05"
+                               << "-0.05";
+        QTest::newRow("hundreds") << qint64(99999) << "999.99"
+                                  << "999.99";
+        QTest::newRow("thousand") << qint64(123450) << "1,234.50"
+                                  << "1234.50";
+        QTest::newRow("million negative") << qint64(-123456700) << "-1,234,567.00"
+                                          << "-1234567.00";
+        QTest::newRow("exact group") << qint64(100000000) << "1,000,000.00"
+                                     << "1000000.00";
+    }
+    void formatsListCells()
+    {
+        QFETCH(qint64, cents);
+        QFETCH(QString, cell);
+        QFETCH(QString, amountText);
+        QCOMPARE(Money::fromCents(cents).toListCell(), cell);
+        QCOMPARE(Money::fromCents(cents).toAmountText(), amountText);
+    }
+
+    void roundsDoublesToCents_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("amountText");
+        QTest::newRow("half cent") << 1.005 << "1.01"; // the double lies just below 1.005
+        QTest::newRow("negative half cent") << -2.675 << "-2.68";
+        QTest::newRow("sum drift") << 0.1 + 0.2 << "0.30";
+        QTest::newRow("float amount") << double(1234.56f) << "1234.56";
+        QTest::newRow("tiny negative") << -0.001 << "0.00";
+        QTest::newRow("nan") << qQNaN() << "0.00";
+        QTest::newRow("infinite") << qInf() << "999999999999999.99";
+    }
+    void roundsDoublesToCents()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, amountText);
+        QCOMPARE(Money::fromDouble(value).toAmountText(), amountText);
+    }
+
+    void totalsAreExact()
+    {
+        Money total;
+        double drifting = 0;
+        const Money cent = Money::parse(u"0.01");
+        for (int i = 0; i < 1'000'000; ++i) {
+            total += cent;
+            drifting += 0.01;
+        }
+        QCOMPARE(total.toAmountText(), QStringLiteral("10000.00"));
+        QVERIFY(drifting != 10000.0); // what a double total would have shown
+
+        Money big;
+        for (int i = 0; i < 1000; ++i)
+            big += Money::parse(u"1234567.89");
+        big -= Money::parse(u"0.01");
+        QCOMPARE(big.toAmountText(), QStringLiteral("1234567889.99"));
+        QCOMPARE((-big).toListCell(), QStringLiteral("-1,234,567,889.99"));
+        QVERIFY(-big < Money() && Money() < big);
+    }
+
+    void arithmeticSaturates()
+    {
+        const Money largest = Money::fromCents(std::numeric_limits<std::int64_t>::max());
+        QCOMPARE((largest + Money::fromCents(1)).cents(), largest.cents());
+        QCOMPARE((-largest - Money::fromCents(5)).cents(), -largest.cents());
+        QCOMPARE((-Money::fromCents(std::numeric_limits<std::int64_t>::min())).cents(), largest.cents());
+        QCOMPARE(Money::fromCents(std::numeric_limits<std::int64_t>::min()).toAmountText(),
+            QStringLiteral("-92233720368547758.08"));
+    }
+
+    void zeroAmountTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("noAmount");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("zero") << "0" << true;
+        QTest::newRow("blank zero") << " 0 " << true;
+        QTest::newRow("amount") << "0.01" << false;
+        QTest::newRow("formatted zero") << "0.00" << false;
+    }
+    void zeroAmountTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, noAmount);
+        QCOMPARE(isZeroAmountText(text), noAmount);
+    }
+};
+
+TOLVANE_TEST(MoneyTest)
+#include "MoneyTest.moc"

@@ -1,0 +1,68 @@
+#include "store/NameCheck.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+using namespace tolvane;
+
+class NameCheckTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void bookNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("one character") << "帐" << true;
+        QTest::newRow("unit") << "第一村委会" << true;
+        QTest::newRow("with blank") << "A Co" << true;
+        QTest::newRow("dot inside") << "a.b" << true;
+        QTest::newRow("80 characters") << QString(80, u'帐') << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blank") << " " << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("hidden") << ".hidden" << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("colon") << "a:b" << false;
+        QTest::newRow("star") << "a*" << false;
+        QTest::newRow("quote") << "a\"b" << false;
+        QTest::newRow("control") << "a\tb" << false;
+        QTest::newRow("line break") << "a\nb" << false;
+        QTest::newRow("81 characters") << QString(81, u'帐') << false;
+        QTest::newRow("too many bytes") << QString(79, u'帐') + QString(4, u'a') << false;
+        QTest::newRow("date") << "2021年3月1日" << false;
+        QTest::newRow("closed period") << "2021年3月1日-2021年3月31日" << false;
+        QTest::newRow("phrase file") << "aa" << false;
+        QTest::newRow("settings file") << "PEIZHI.INI" << false;
+    }
+    void bookNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        const std::optional<QString> problem = bookNameProblem(name);
+        QCOMPARE(!problem.has_value(), accepted);
+        if (problem)
+            QVERIFY(problem->startsWith(QStringLiteral("账套名称")) || problem->contains(QStringLiteral("账套名称")));
+    }
+
+    void periodNames()
+    {
+        QVERIFY(!periodNameProblem(u"2021年3月1日"));
+        QVERIFY(!periodNameProblem(u"2021年3月1日-2021年3月31日"));
+        QVERIFY(periodNameProblem(u"帐"));
+        QVERIFY(periodNameProblem(u"../2021年3月1日"));
+        QVERIFY(periodNameProblem(u""));
+    }
+
+    void otherFileNames()
+    {
+        QVERIFY(!fileNameProblem(u"2021年3月1日"));
+        QVERIFY(fileNameProblem(u"a|b"));
+        QVERIFY(fileNameProblem(u".."));
+    }
+};
+
+TOLVANE_TEST(NameCheckTest)
+#include "NameCheckTest.moc"
