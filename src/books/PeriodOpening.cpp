@@ -1,0 +1,7 @@
+#include "books/PeriodOpening.h"
+
+namespace tolvane {
+
+bool openPeriod(AppState &, const QString &, const QString &) { return false; }
+
+} // namespace tolvane
