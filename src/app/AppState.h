@@ -3,6 +3,7 @@
 #include "platform/RecordTable.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +19,8 @@ class AppState : public QObject
 {
     Q_OBJECT
 public:
-    AppState(QString runDirectory, Prompter &prompter, FileChooser &fileChooser, Clock &clock,
-             QObject *parent = nullptr);
+    AppState(
+        QString runDirectory, Prompter &prompter, FileChooser &fileChooser, Clock &clock, QObject *parent = nullptr);
     ~AppState() override;
 
     const QString &runDirectory() const { return m_runDirectory; }
@@ -39,10 +40,15 @@ public:
     QString rememberedDigest;
     int failedSignIns = 0;
 
+    // The book and period chooser while it is loaded (shown or hidden); the sign-in ends the program only
+    // when it is not.
+    QPointer<QObject> bookChooserWindow;
+    bool isBookChooserLoaded() const { return !bookChooserWindow.isNull(); }
+
     // The open book and period.
     QString currentBookName;
     QString currentPeriodName;
-    QString currentPeriodPath;  // <run>/data/<book>/<PeriodName>, without ".edb"
+    QString currentPeriodPath; // <run>/data/<book>/<PeriodName>, without ".edb"
     QString claimsDatabasePath; // <run>/data/<book>/<book>/<book>nidode, without ".edb"
     bool multiBankAccounts = false;
     RecordTable periodTable;
