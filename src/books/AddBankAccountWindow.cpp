@@ -29,14 +29,13 @@ void AddBankAccountWindow::buildForm()
 {
     setWindowTitle(QStringLiteral("添加银行账户"));
 
-    auto *nameLabel = new QLabel(QStringLiteral("银行账户："), this);
     m_nameCombo = new QComboBox(this);
     m_nameCombo->setObjectName(QStringLiteral("银行组合框"));
     m_nameCombo->setEditable(true);
     // Items come only through the add button and its rules, never from Enter in the box.
     m_nameCombo->setInsertPolicy(QComboBox::NoInsert);
     m_nameCombo->setMinimumWidth(180);
-    nameLabel->setBuddy(m_nameCombo);
+    m_nameCombo->setAccessibleName(QStringLiteral("银行账户"));
 
     m_amountCombo = new QComboBox(this);
     m_amountCombo->setObjectName(QStringLiteral("组合框1"));
@@ -61,11 +60,10 @@ void AddBankAccountWindow::buildForm()
     m_addButton->setDefault(true);
 
     auto *form = new QGridLayout;
-    form->addWidget(nameLabel, 0, 0);
-    form->addWidget(m_nameCombo, 0, 1);
+    form->addWidget(m_nameCombo, 0, 0, 1, 2);
     form->addWidget(m_amountCombo, 0, 2);
     form->addWidget(amountLabel, 1, 0);
-    form->addWidget(m_amountEdit, 1, 1);
+    form->addWidget(m_amountEdit, 1, 1, 1, 2);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
