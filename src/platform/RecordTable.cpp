@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 #include <QStringEncoder>
 
@@ -391,6 +390,56 @@ bool writeNewTable(const QString &file, const QList<FieldSpec> &fields, const Ta
     return true;
 }
 
+// Field numbers by name. Scans look names up for every field they read, and a small open-addressing
+// table with a plain hash does that at a fraction of the cost of QHash.
+class FieldNameIndex
+{
+public:
+    // Renames may give two fields one name; the name then finds the first of them.
+    void rebuild(const QList<FieldSpec> &fields)
+    {
+        std::size_t size = 8;
+        while (size < std::size_t(fields.size()) * 2)
+            size *= 2;
+        m_slots.assign(size, Slot {});
+        for (int i = 0; i < fields.size(); ++i) {
+            if (find(fields[i].name) != 0)
+                continue;
+            std::size_t at = hash(fields[i].name) & (size - 1);
+            while (m_slots[at].number != 0)
+                at = (at + 1) & (size - 1);
+            m_slots[at] = Slot {fields[i].name, i + 1};
+        }
+    }
+    int find(QStringView name) const
+    {
+        if (m_slots.empty())
+            return 0;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t at = hash(name) & mask; m_slots[at].number != 0; at = (at + 1) & mask) {
+            const QString &candidate = m_slots[at].name;
+            if (candidate.size() == name.size() && std::equal(name.begin(), name.end(), candidate.constBegin()))
+                return m_slots[at].number;
+        }
+        return 0;
+    }
+
+private:
+    struct Slot
+    {
+        QString name;
+        int number = 0;
+    };
+    static std::size_t hash(QStringView name)
+    {
+        std::size_t h = 14695981039346656037ULL; // FNV-1a
+        for (const QChar c : name)
+            h = (h ^ c.unicode()) * 1099511628211ULL;
+        return h;
+    }
+    std::vector<Slot> m_slots;
+};
+
 // The rows of one window of records, for the columns read so far. Text is kept as UTF-8 in one buffer and
 // turned into QString only when read.
 struct Cell
@@ -445,7 +494,7 @@ struct RecordTable::Impl
     QString file;
     QList<FieldSpec> fields;
     std::vector<FieldType> types; // the fields' types, which never change
-    QHash<QString, int> numberByName;
+    FieldNameIndex numberByName;
     bool readOnly = false;
     qint64 count = 0;
     qint64 current = 0; // 0 before the first record, count + 1 past the last
@@ -615,7 +664,10 @@ bool RecordTable::Impl::loadCatalogue()
         return fail(readError(file, rc));
     if (loaded.isEmpty())
         return fail(notOurs(file));
-    if (!fields.isEmpty() && fields.size() != loaded.size())
+    // Reloaded after a rollback or a change elsewhere: only names can have changed.
+    if (!fields.isEmpty()
+        && !std::equal(fields.cbegin(), fields.cend(), loaded.cbegin(), loaded.cend(),
+            [](const FieldSpec &a, const FieldSpec &b) { return a.type == b.type; }))
         return fail(damaged(file));
     fields = loaded;
     indexNames();
@@ -667,10 +719,7 @@ bool RecordTable::Impl::passesQuickCheck()
 
 void RecordTable::Impl::indexNames()
 {
-    // Renames may give two fields one name; the name then finds the first of them.
-    numberByName.clear();
-    for (int i = fields.size() - 1; i >= 0; --i)
-        numberByName.insert(fields[i].name, i + 1);
+    numberByName.rebuild(fields);
 }
 
 void RecordTable::Impl::refreshIfChangedElsewhere()
@@ -1299,7 +1348,7 @@ int RecordTable::fieldCount() const
 
 int RecordTable::fieldNumber(const QString &name) const
 {
-    return d->numberByName.value(name, 0);
+    return d->numberByName.find(name);
 }
 
 bool RecordTable::renameField(int number, const QString &newName)
