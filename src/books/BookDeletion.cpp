@@ -18,7 +18,7 @@ const QString errorCaption = QStringLiteral("错误");
 
 DeletionResult failed(AppState &state, const QString &text)
 {
-    state.prompter().message(text, MessageFlags::IconExclamation, errorCaption);
+    state.prompter().message(text, MessageFlags::IconInformation, errorCaption);
     return DeletionResult::Failed;
 }
 

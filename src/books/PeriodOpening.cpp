@@ -21,7 +21,7 @@ bool fail(AppState &state, const QString &what, const QString &error)
     state.claimsTable.closeTable();
     state.periodTable.closeTable();
     state.prompter().message(
-        what + QStringLiteral("无法打开：") + error, MessageFlags::IconExclamation, QStringLiteral("错误"));
+        what + QStringLiteral("无法打开：") + error, MessageFlags::IconInformation, QStringLiteral("错误"));
     return false;
 }
 
