@@ -69,9 +69,9 @@ bool storePasswordDigest(const AppState &state, const QString &user, const QStri
     return writeStoreValue(state.userStorePath, state.storePassword, user, passwordKey, digest);
 }
 
-bool deleteStoredUser(const AppState &state, const QString &user)
+bool deleteStoredUser(const AppState &state, const QString &user, StoreError *error)
 {
-    return deleteStoreSection(state.userStorePath, state.storePassword, user);
+    return deleteStoreSection(state.userStorePath, state.storePassword, user, error);
 }
 
 bool createFolderPath(const QString &path)

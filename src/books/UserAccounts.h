@@ -26,7 +26,8 @@ bool writeDefaultUsers(const AppState &state);
 
 bool storeAddedUserDigest(const AppState &state, const QString &user, const QString &digest);
 bool storePasswordDigest(const AppState &state, const QString &user, const QString &digest);
-bool deleteStoredUser(const AppState &state, const QString &user);
+// Removes the user's section; false when it is missing (error SectionNotFound) or cannot be written.
+bool deleteStoredUser(const AppState &state, const QString &user, StoreError *error = nullptr);
 
 // Creates the folder and every missing folder above it; true when it exists afterwards.
 bool createFolderPath(const QString &path);
