@@ -1,0 +1,574 @@
+#include "TestRegistry.h"
+#include "platform/RecordTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+using namespace tolvane;
+
+namespace {
+
+// Number, reason (10 GBK bytes), amount, date, picture, note (4 bytes).
+const QList<FieldSpec> &testFields()
+{
+    static const QList<FieldSpec> fields{
+        {QStringLiteral("编号"), FieldType::Integer},  {QStringLiteral("事由"), FieldType::Text, 10},
+        {QStringLiteral("金额"), FieldType::Single},   {QStringLiteral("日期"), FieldType::DateTime},
+        {QStringLiteral("图片"), FieldType::Bytes},    {QStringLiteral("备注"), FieldType::Text, 4},
+    };
+    return fields;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void runSql(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+QVariantList record(qlonglong number, const QString &reason, float amount = 0)
+{
+    return {number, reason, amount};
+}
+
+} // namespace
+
+class RecordTableTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString base(const QString &name) const { return dir.filePath(name); }
+
+    // A fresh table "<name>.edb" with the test fields, open in table.
+    bool makeTable(RecordTable &table, const QString &name, const QList<QVariantList> &records = {})
+    {
+        QString error;
+        if (!RecordTable::createTable(base(name), testFields(), &error)) {
+            qWarning() << error;
+            return false;
+        }
+        if (!table.openTable(base(name)))
+            return false;
+        for (const QVariantList &values : records) {
+            if (!table.appendRecord(values))
+                return false;
+        }
+        return true;
+    }
+
+    static QStringList column(RecordTable &table, int number)
+    {
+        QStringList values;
+        for (table.gotoFirst(); !table.isPastEnd(); table.skipRecords())
+            values << table.readField(number).toString();
+        return values;
+    }
+
+private slots:
+    void init() { QVERIFY(dir.isValid()); }
+
+    void appendNumbersRecordsInOrderAndKeepsThem()
+    {
+        RecordTable table;
+        QVERIFY(makeTable(table, QStringLiteral("append")));
+        QCOMPARE(table.fields(), testFields());
+        for (int n = 1; n <= 3; ++n) {
+            QVERIFY(table.appendRecord(record(n * 10, QStringLiteral("第%1笔").arg(n))));
+            QCOMPARE(table.recordNumber(), qint64(n));
+            QCOMPARE(table.recordCount(), qint64(n));
+        }
+        table.closeTable();
+        QVERIFY(!table.isOpen());
+
+        QVERIFY(table.openTable(base(QStringLiteral("append.edb"))));
+        QCOMPARE(table.tableName(), base(QStringLiteral("append.edb")));
+        QCOMPARE(table.filePath(), base(QStringLiteral("append.edb")));
+        QCOMPARE(table.recordCount(), qint64(3));
+        QCOMPARE(column(table, 2), (QStringList{QStringLiteral("第1笔"), QStringLiteral("第2笔"), QStringLiteral("第3笔")}));
+        table.gotoRecord(2);
+        QCOMPARE(table.readField(QStringLiteral("编号")), QVariant(qlonglong(20)));
+        // Values left out read as the fields' empty values.
+        QCOMPARE(table.readField(4).toDateTime(), QDateTime());
+        QCOMPARE(table.readField(5).toByteArray(), QByteArray());
+        QCOMPARE(table.readField(6).toString(), QString());
+        QVERIFY(table.appendRecord({}));
+        QCOMPARE(table.recordNumber(), qint64(4));
+    }
+
+    void valuesReadBackAsWritten_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("expected");
+        const QDateTime when(QDate(2021, 3, 1), QTime(13, 45, 59));
+        QTest::newRow("integer") << 1 << QVariant(qlonglong(9007199254740993)) << QVariant(qlonglong(9007199254740993));
+        QTest::newRow("integer from text") << 1 << QVariant(QStringLiteral(" 42")) << QVariant(qlonglong(42));
+        QTest::newRow("integer truncated") << 1 << QVariant(-2.7) << QVariant(qlonglong(-2));
+        QTest::newRow("integer empty") << 1 << QVariant() << QVariant(qlonglong(0));
+        QTest::newRow("single 0.1") << 3 << QVariant(0.1f) << QVariant(0.1f);
+        QTest::newRow("single 123456.79") << 3 << QVariant(123456.79f) << QVariant(123456.79f);
+        QTest::newRow("single from double") << 3 << QVariant(0.1) << QVariant(0.1f);
+        QTest::newRow("date-time") << 4 << QVariant(when) << QVariant(when);
+        QTest::newRow("date-time ms") << 4 << QVariant(when.addMSecs(321)) << QVariant(when.addMSecs(321));
+        QTest::newRow("date-time in UTC") << 4 << QVariant(when.toUTC()) << QVariant(when);
+        QTest::newRow("date") << 4 << QVariant(QDate(2021, 3, 1)) << QVariant(QDateTime(QDate(2021, 3, 1), QTime(0, 0)));
+        QTest::newRow("date-time empty") << 4 << QVariant(QDateTime()) << QVariant(QDateTime());
+        QTest::newRow("text") << 2 << QVariant(QStringLiteral("现金a1")) << QVariant(QStringLiteral("现金a1"));
+        QTest::newRow("text from number") << 2 << QVariant(12) << QVariant(QStringLiteral("12"));
+        QTest::newRow("bytes with NULs") << 5 << QVariant(QByteArray("\0a\0\xff", 4)) << QVariant(QByteArray("\0a\0\xff", 4));
+        QTest::newRow("bytes empty") << 5 << QVariant(QByteArray()) << QVariant(QByteArray());
+        QTest::newRow("bytes large") << 5 << QVariant(QByteArray(300000, '\x7f')) << QVariant(QByteArray(300000, '\x7f'));
+    }
+
+    void valuesReadBackAsWritten()
+    {
+        QFETCH(int, field);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, expected);
+        const QString name = QStringLiteral("value-%1").arg(QTest::currentDataTag());
+        {
+            RecordTable table;
+            QVERIFY(makeTable(table, name));
+            QVariantList values(testFields().size());
+            values[field - 1] = value;
+            QVERIFY2(table.appendRecord(values), qPrintable(table.lastError()));
+            QCOMPARE(table.readField(field), expected);
+            // The same value through writeField on a second record.
+            QVERIFY(table.appendRecord({}));
+            QVERIFY2(table.writeField(field, value), qPrintable(table.lastError()));
+        }
+        RecordTable table;
+        QVERIFY(table.openTable(base(name)));
+        for (table.gotoFirst(); !table.isPastEnd(); table.skipRecords()) {
+            const QVariant read = table.readField(field);
+            QCOMPARE(read.metaType(), expected.metaType());
+            QCOMPARE(read, expected);
+        }
+    }
+
+    void wrongValuesAreRefused_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("integer from words") << 1 << QVariant(QStringLiteral("十二"));
+        QTest::newRow("single from words") << 3 << QVariant(QStringLiteral("abc"));
+        QTest::newRow("date-time from words") << 4 << QVariant(QStringLiteral("昨天"));
+    }
+
+    void wrongValuesAreRefused()
+    {
+        QFETCH(int, field);
+        QFETCH(QVariant, value);
+        RecordTable table;
+        QVERIFY(makeTable(table, QStringLiteral("wrong-%1").arg(QTest::currentDataTag()), {record(1, "a")}));
+        QVariantList values(testFields().size());
+        values[field - 1] = value;
+        QVERIFY(!table.appendRecord(values));
+        QVERIFY(!table.lastError().isEmpty());
+        QVERIFY(!table.writeField(field, value));
+        QCOMPARE(table.recordCount(), qint64(1));
+        QCOMPARE(table.readField(1), QVariant(qlonglong(1)));
+    }
+
+    void textLengthCountsGbkBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("ten ASCII") << QStringLiteral("1234567890") << true;
+        QTest::newRow("eleven ASCII") << QStringLiteral("12345678901") << false;
+        QTest::newRow("five Chinese") << QStringLiteral("现金收入款") << true;
+        QTest::newRow("six Chinese") << QStringLiteral("现金收入款项") << false;
+        QTest::newRow("mixed nine") << QStringLiteral("现a金b收c") << true;
+        QTest::newRow("mixed eleven") << QStringLiteral("现a金b收c入") << false;
+        QTest::newRow("full-width five") << QStringLiteral("，。：（）") << true;
+        QTest::newRow("middle dots five") << QStringLiteral("·····") << true;
+        QTest::newRow("middle dots six") << QStringLiteral("······") << false;
+    }
+
+    void textLengthCountsGbkBytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+        RecordTable table;
+        QVERIFY(makeTable(table, QStringLiteral("gbk-%1").arg(QTest::currentDataTag()), {record(1, "old")}));
+        QCOMPARE(table.writeField(2, text), fits);
+        QCOMPARE(table.appendRecord(record(2, text)), fits);
+        QCOMPARE(table.recordCount(), qint64(fits ? 2 : 1));
+        table.gotoFirst();
+        QCOMPARE(table.readField(2).toString(), fits ? text : QStringLiteral("old"));
+        if (!fits)
+            QVERIFY2(table.lastError().contains(QStringLiteral("事由")), qPrintable(table.lastError()));
+    }
+
+    void rewriteKeepsOmittedAndNullValues()
+    {
+        RecordTable table;
+        const QVariantList first{1, QStringLiteral("旧事由"), 5.5f, QDateTime(QDate(2020, 1, 2), QTime(0, 0)),
+                                 QByteArray("pic"), QStringLiteral("备")};
+        QVERIFY(makeTable(table, QStringLiteral("rewrite"), {first, record(2, "b")}));
+        table.gotoFirst();
+        QCOMPARE(table.readField(2).toString(), QStringLiteral("旧事由"));
+        QVERIFY(table.rewriteRecord({QVariant(), QStringLiteral("新事由"), QVariant(), QVariant(), QVariant()}));
+        QCOMPARE(table.readField(2).toString(), QStringLiteral("新事由"));
+        QVERIFY(table.rewriteRecord({7}));
+        QVERIFY(table.writeField(QStringLiteral("备注"), QStringLiteral("删除")));
+        table.closeTable();
+
+        QVERIFY(table.openTable(base(QStringLiteral("rewrite"))));
+        const QVariantList expected{qlonglong(7), QStringLiteral("新事由"), 5.5f, first[3], first[4], QStringLiteral("删除")};
+        table.gotoFirst();
+        for (int n = 1; n <= expected.size(); ++n)
+            QCOMPARE(table.readField(n), expected[n - 1]);
+        table.skipRecords();
+        QCOMPARE(table.readField(2).toString(), QStringLiteral("b"));
+        QVERIFY(!table.writeField(QStringLiteral("没有"), 1));
+    }
+
+    void renamedFieldReadsByPositionAndNewName()
+    {
+        RecordTable table;
+        QVERIFY(makeTable(table, QStringLiteral("rename"), {record(1, "a"), record(2, "b")}));
+        table.gotoRecord(2);
+        QVERIFY(table.renameField(2, QStringLiteral("工商银行收")));
+        QCOMPARE(table.readField(QStringLiteral("工商银行收")).toString(), QStringLiteral("b"));
+        QCOMPARE(table.fieldNumber(QStringLiteral("事由")), 0);
+        table.closeTable();
+        QVERIFY(table.openTable(base(QStringLiteral("rename"))));
+        QCOMPARE(table.fieldNumber(QStringLiteral("工商银行收")), 2);
+        QCOMPARE(table.fields()[1].maxLength, 10);
+        QCOMPARE(column(table, 2), (QStringList{"a", "b"}));
+        table.gotoFirst();
+        QCOMPARE(table.readField(QStringLiteral("工商银行收")).toString(), QStringLiteral("a"));
+        // Two fields may end up with one name; the name finds the first.
+        QVERIFY(table.renameField(6, QStringLiteral("工商银行收")));
+        QCOMPARE(table.fieldNumber(QStringLiteral("工商银行收")), 2);
+        QVERIFY(!table.renameField(7, QStringLiteral("x")));
+    }
+
+    void copyTakesTheMatchingRecordsInOrder()
+    {
+        RecordTable table;
+        QVERIFY(makeTable(table, QStringLiteral("source")));
+        for (int n = 1; n <= 600; ++n) {
+            const QByteArray picture = n % 100 == 0 ? QByteArray(5000, char(n)) : QByteArray();
+            QVERIFY(table.appendRecord({n, QStringLiteral("第%1").arg(n), float(n % 7), QVariant(), picture}));
+        }
+        QVERIFY(table.renameField(2, QStringLiteral("说明")));
+        table.gotoRecord(42);
+        const auto big = [&] { return table.readField(3).toFloat() >= 6; };
+        QVERIFY(table.copyRecordsTo(base(QStringLiteral("copy")), big));
+        QCOMPARE(table.recordNumber(), qint64(42));
+        QVERIFY(!table.copyRecordsTo(base(QStringLiteral("copy.edb"))));
+        QVERIFY(!table.lastError().isEmpty());
+        QVERIFY(table.copyRecordsTo(base(QStringLiteral("all.edb"))));
+
+        RecordTable copy;
+        QVERIFY(copy.openTable(base(QStringLiteral("copy.edb"))));
+        QCOMPARE(copy.fields(), table.fields());
+        QCOMPARE(copy.recordCount(), qint64(85));
+        qint64 expectedNumber = 1;
+        for (copy.gotoFirst(); !copy.isPastEnd(); copy.skipRecords(), ++expectedNumber) {
+            QCOMPARE(copy.recordNumber(), expectedNumber);
+            const qlonglong original = copy.readField(1).toLongLong();
+            QCOMPARE(original % 7, 6);
+            QCOMPARE(copy.readField(QStringLiteral("说明")).toString(), QStringLiteral("第%1").arg(original));
+            const QByteArray picture = original % 100 == 0 ? QByteArray(5000, char(original)) : QByteArray();
+            QCOMPARE(copy.readField(5).toByteArray(), picture);
+        }
+        QVERIFY(copy.openTable(base(QStringLiteral("all"))));
+        QCOMPARE(copy.recordCount(), qint64(600));
+        copy.gotoRecord(500);
+        QCOMPARE(copy.readField(5).toByteArray(), QByteArray(5000, char(500)));
+    }
+
+    void createRefusesExistingFilesAndBadFieldLists_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<QList<FieldSpec>>("fields");
+        QTest::newRow("existing file") << true << testFields();
+        QTest::newRow("no fields") << false << QList<FieldSpec>{};
+        QTest::newRow("duplicate names")
+            << false << QList<FieldSpec>{{QStringLiteral("事由"), FieldType::Text, 4}, {QStringLiteral("事由"), FieldType::Integer}};
+    }
+
+    void createRefusesExistingFilesAndBadFieldLists()
+    {
+        QFETCH(bool, existing);
+        QFETCH(QList<FieldSpec>, fields);
+        const QString path = base(QStringLiteral("create-%1").arg(QTest::currentDataTag()));
+        const QByteArray before("not to be touched");
+        if (existing)
+            writeBytes(path + QStringLiteral(".edb"), before);
+        QString error;
+        QVERIFY(!RecordTable::createTable(path, fields, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(QFile::exists(path + QStringLiteral(".edb")), existing);
+        if (existing)
+            QCOMPARE(fileBytes(path + QStringLiteral(".edb")), before);
+    }
+
+    void foreignAndDamagedFilesAreRefusedUntouched_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("random bytes") << "random";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("text file") << "text";
+        QTest::newRow("foreign SQLite") << "foreign";
+        QTest::newRow("foreign SQLite in WAL mode") << "wal";
+        QTest::newRow("our marks, other schema") << "marks";
+        QTest::newRow("truncated table") << "truncated";
+        QTest::newRow("garbage records page") << "page";
+    }
+
+    void foreignAndDamagedFilesAreRefusedUntouched()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("账套.edb"));
+        if (kind == "random") {
+            QByteArray noise(8192, '\0');
+            for (char &c : noise)
+                c = char(QRandomGenerator::global()->bounded(256));
+            writeBytes(path, noise);
+        } else if (kind == "empty") {
+            writeBytes(path, {});
+        } else if (kind == "text") {
+            writeBytes(path, "编号,事由\n1,现金\n");
+        } else if (kind == "foreign") {
+            runSql(path, "CREATE TABLE catalogue(x); INSERT INTO catalogue VALUES(1)");
+        } else if (kind == "wal") {
+            runSql(path, "PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES(1)");
+        } else if (kind == "marks") {
+            runSql(path, "PRAGMA application_id=1416588406; PRAGMA user_version=1;"
+                         "CREATE TABLE records(recno INTEGER PRIMARY KEY, c1)");
+        } else {
+            RecordTable table;
+            QVERIFY(RecordTable::createTable(folder.filePath(QStringLiteral("账套")), testFields()));
+            QVERIFY(table.openTable(path));
+            RecordTable::Transaction transaction(table);
+            for (int n = 0; n < 2000; ++n)
+                QVERIFY(table.appendRecord(record(n, QStringLiteral("事由%1").arg(n))));
+            QVERIFY(transaction.commit());
+            table.closeTable();
+            QByteArray bytes = fileBytes(path);
+            if (kind == "truncated")
+                bytes.truncate(bytes.size() / 2);
+            else // a page amid the records, which only a check of every page finds
+                bytes.replace(bytes.size() / 4096 / 2 * 4096, 4096, QByteArray(4096, '\xff'));
+            writeBytes(path, bytes);
+        }
+        const QByteArray before = fileBytes(path);
+        const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
+
+        RecordTable table;
+        QVERIFY(!table.openTable(path));
+        QVERIFY(!table.isOpen());
+        QVERIFY2(table.lastError().contains(QDir::toNativeSeparators(path)), qPrintable(table.lastError()));
+        QVERIFY(!table.appendRecord({1}));
+        QVERIFY(table.isPastEnd());
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), filesBefore);
+    }
+
+    void missingFileIsNotCreated()
+    {
+        RecordTable table;
+        QVERIFY(!table.openTable(base(QStringLiteral("没有"))));
+        QVERIFY(table.lastError().contains(QStringLiteral("没有.edb")));
+        QVERIFY(!QFile::exists(base(QStringLiteral("没有.edb"))));
+        QVERIFY(!QFile::exists(base(QStringLiteral("没有"))));
+    }
+
+    void failedOpenClosesThePreviousTable()
+    {
+        RecordTable table;
+        QVERIFY(makeTable(table, QStringLiteral("previous"), {record(1, "a")}));
+        QVERIFY(!table.openTable(base(QStringLiteral("absent"))));
+        QVERIFY(!table.isOpen());
+        QVERIFY(!table.appendRecord(record(2, "b")));
+        QVERIFY(table.openTable(base(QStringLiteral("previous"))));
+        QCOMPARE(table.recordCount(), qint64(1));
+    }
+
+    void readOnlyFileOpensForReading()
+    {
+        if (geteuid() == 0)
+            QSKIP("the superuser writes to write-protected files");
+        RecordTable table;
+        QVERIFY(makeTable(table, QStringLiteral("readonly"), {record(1, "a")}));
+        table.closeTable();
+        const QString path = base(QStringLiteral("readonly.edb"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        const QByteArray before = fileBytes(path);
+        QVERIFY(table.openTable(path));
+        table.gotoFirst();
+        QCOMPARE(table.readField(2).toString(), QStringLiteral("a"));
+        QVERIFY(!table.appendRecord(record(2, "b")));
+        QVERIFY(!table.writeField(2, QStringLiteral("c")));
+        QVERIFY(!table.lastError().isEmpty());
+        QCOMPARE(table.readField(2).toString(), QStringLiteral("a"));
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    void transactionsAreAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("committed") << "commit" << true;
+        QTest::newRow("no commit") << "none" << false;
+        QTest::newRow("failed write midway") << "failure" << false;
+        QTest::newRow("failed inner group") << "inner" << false;
+    }
+
+    void transactionsAreAllOrNothing()
+    {
+        QFETCH(QString, ending);
+        QFETCH(bool, kept);
+        const QString name = QStringLiteral("tx-%1").arg(ending);
+        RecordTable table;
+        QVERIFY(makeTable(table, name, {record(1, "a"), record(2, "b")}));
+        table.gotoFirst();
+        QCOMPARE(table.readField(2).toString(), QStringLiteral("a"));
+        {
+            RecordTable::Transaction transaction(table);
+            QVERIFY(transaction.isActive());
+            QVERIFY(table.writeField(2, QStringLiteral("changed")));
+            QVERIFY(table.appendRecord(record(3, "c")));
+            QVERIFY(table.renameField(2, QStringLiteral("改名")));
+            if (ending == "failure") {
+                QVERIFY(!table.appendRecord(record(4, QStringLiteral("超过十个字节的事由"))));
+                QVERIFY(!transaction.isActive());
+                QVERIFY(!table.appendRecord(record(5, "e"))); // the group is already lost
+            } else if (ending == "inner") {
+                RecordTable::Transaction inner(table);
+                QVERIFY(inner.isActive());
+                QVERIFY(table.appendRecord(record(4, "d")));
+            }
+            QCOMPARE(table.readField(2).toString(), ending == "inner" ? QStringLiteral("d") : QStringLiteral("c"));
+            if (ending != "none")
+                QCOMPARE(transaction.commit(), kept);
+        }
+        const QStringList expected = kept ? QStringList{"changed", "b", "c"} : QStringList{"a", "b"};
+        QCOMPARE(table.recordCount(), qint64(expected.size()));
+        QCOMPARE(column(table, 2), expected);
+        QCOMPARE(table.fieldNumber(QStringLiteral("事由")), kept ? 0 : 2);
+        table.closeTable();
+        QVERIFY(!QFile::exists(base(name + QStringLiteral(".edb-journal"))));
+        QVERIFY(table.openTable(base(name)));
+        QCOMPARE(column(table, 2), expected);
+        QVERIFY(table.appendRecord({}));
+        QCOMPARE(table.recordNumber(), qint64(expected.size() + 1));
+    }
+
+    void movesThroughRecords()
+    {
+        RecordTable table;
+        QVERIFY(makeTable(table, QStringLiteral("moves")));
+        table.gotoFirst();
+        QVERIFY(table.isPastEnd());
+        QCOMPARE(table.recordNumber(), qint64(0));
+        table.gotoLast();
+        QVERIFY(table.isPastEnd());
+        QVERIFY(!table.writeField(1, 1));
+        QVERIFY(!table.rewriteRecord({1}));
+
+        for (const char *reason : {"x", "y", "x", "z"})
+            QVERIFY(table.appendRecord(record(0, reason)));
+        table.gotoLast();
+        QCOMPARE(table.recordNumber(), qint64(4));
+        table.skipRecords(-1);
+        QCOMPARE(table.recordNumber(), qint64(3));
+        table.skipRecords(-2);
+        QCOMPARE(table.recordNumber(), qint64(1));
+        table.skipRecords(-1);
+        QCOMPARE(table.recordNumber(), qint64(0));
+        QVERIFY(!table.isPastEnd());
+        table.skipRecords();
+        QCOMPARE(table.recordNumber(), qint64(1));
+        for (qint64 outside : {qint64(0), qint64(5), qint64(-1)}) {
+            table.gotoRecord(outside);
+            QVERIFY(table.isPastEnd());
+            QCOMPARE(table.recordNumber(), qint64(0));
+        }
+        table.skipRecords(-1);
+        QCOMPARE(table.recordNumber(), qint64(4));
+
+        const auto isX = [&] { return table.readField(2).toString() == QLatin1String("x"); };
+        table.gotoRecord(2);
+        QVERIFY(table.findRecord(isX));
+        QCOMPARE(table.recordNumber(), qint64(3));
+        QVERIFY(table.findRecord(isX)); // the current record counts
+        QCOMPARE(table.recordNumber(), qint64(3));
+        table.skipRecords();
+        QVERIFY(!table.findRecord(isX));
+        QVERIFY(table.isPastEnd());
+    }
+
+    void scanSeesWritesMadeOnTheWay()
+    {
+        RecordTable table;
+        QVERIFY(makeTable(table, QStringLiteral("scan")));
+        {
+            RecordTable::Transaction transaction(table);
+            for (int n = 1; n <= 700; ++n)
+                QVERIFY(table.appendRecord(record(n, QString::number(n), float(n))));
+            QVERIFY(transaction.commit());
+        }
+        // Each record rewritten as the scan reaches it, and the next one changed ahead of the scan.
+        for (table.gotoFirst(); !table.isPastEnd(); table.skipRecords()) {
+            const qint64 n = table.recordNumber();
+            QCOMPARE(table.readField(2).toString(), n == 1 ? QStringLiteral("1") : QStringLiteral("ahead"));
+            QVERIFY(table.writeField(2, QStringLiteral("w%1").arg(n)));
+            QCOMPARE(table.readField(2).toString(), QStringLiteral("w%1").arg(n));
+            QVERIFY(table.rewriteRecord({QVariant(), QVariant(), float(n) + 1}));
+            if (n < table.recordCount()) {
+                table.gotoRecord(n + 1);
+                QVERIFY(table.writeField(2, QStringLiteral("ahead")));
+                table.gotoRecord(n);
+            }
+        }
+        // Backwards, then by sums, with a record appended in between.
+        QVERIFY(table.appendRecord(record(701, "new", 1)));
+        table.gotoRecord(350);
+        const double sum = table.sumOverRecords([&] { return table.readField(3).toDouble(); });
+        QCOMPARE(sum, 700.0 * 701 / 2 + 700 + 1);
+        QCOMPARE(table.recordNumber(), qint64(350));
+        for (table.gotoLast(); table.recordNumber() > 0; table.skipRecords(-1)) {
+            const qint64 n = table.recordNumber();
+            QCOMPARE(table.readField(2).toString(), n == 701 ? QStringLiteral("new") : QStringLiteral("w%1").arg(n));
+        }
+
+        // A second table object on the same file sees the first one's appends.
+        RecordTable other;
+        QVERIFY(other.openTable(base(QStringLiteral("scan"))));
+        QVERIFY(table.appendRecord(record(702, "later")));
+        other.gotoLast();
+        QCOMPARE(other.recordNumber(), qint64(702));
+        QCOMPARE(other.readField(2).toString(), QStringLiteral("later"));
+    }
+};
+
+TOLVANE_TEST(RecordTableTest)
+#include "RecordTableTest.moc"
