@@ -370,6 +370,49 @@ private slots:
         QCOMPARE(f.run.fileChooser.titles, fileTitle.isEmpty() ? QStringList() : QStringList {fileTitle});
         QVERIFY(f.state().isBookChooserLoaded());
     }
+
+    void openingShowsTheJournal_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("open button, nothing clicked: item 0") << false;
+        QTest::newRow("double click on the second period") << true;
+    }
+
+    void openingShowsTheJournal()
+    {
+        QFETCH(bool, doubleClick);
+        Fixture f;
+        f.addOpenableBook(u"甲帐"_qs, {u"2021年3月1日"_qs, u"2021年4月1日"_qs});
+        f.addOpenableBook(u"乙帐"_qs, {u"2021年3月1日"_qs});
+        f.open();
+        const QString period = doubleClick ? u"2021年4月1日"_qs : u"2021年3月1日"_qs;
+        if (doubleClick) {
+            QListWidgetItem *item = f.periods()->item(1);
+            const QPoint at = f.periods()->visualItemRect(item).center();
+            QTest::mouseClick(f.periods()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(f.periods()->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            f.openButton()->click();
+        }
+
+        QVERIFY(f.run.prompter.shown.isEmpty());
+        QCOMPARE(f.state().currentBookName, u"甲帐"_qs);
+        QCOMPARE(f.state().currentPeriodName, period);
+        QCOMPARE(f.state().currentPeriodPath, f.periodPath(u"甲帐"_qs, period));
+        QCOMPARE(f.state().claimsDatabasePath, f.run.file(u"data/甲帐/甲帐/甲帐nidode"_qs));
+        QVERIFY(f.state().periodTable.isOpen());
+        QVERIFY(f.state().claimsTable.isOpen());
+        QVERIFY(!f.chooser()->isVisible());
+        QVERIFY(f.state().isBookChooserLoaded());
+        QCOMPARE(Fixture::journals().size(), 1);
+        QVERIFY(Fixture::journals().first()->isVisible());
+
+        // A later listing of the hidden chooser leaves the open period's names alone.
+        f.chooser()->onCreated();
+        f.books()->setCurrentRow(1);
+        QCOMPARE(f.state().currentBookName, u"甲帐"_qs);
+        QCOMPARE(f.state().currentPeriodPath, f.periodPath(u"甲帐"_qs, period));
+    }
 };
 
 TOLVANE_TEST(BookChooserWindowTest)

@@ -137,6 +137,21 @@ private slots:
         QCOMPARE(f.window->isVisible(), !deleted);
         QCOMPARE(f.window->result(), deleted ? int(QDialog::Accepted) : int(QDialog::Rejected));
     }
+
+    void openTableOfTheFileIsClosedFirst()
+    {
+        TempRunDirectory run;
+        QVERIFY(QDir().mkpath(run.file(u"data/帐"_qs)));
+        for (const QString &name : {u"2021年3月1日"_qs, period})
+            QVERIFY(createPeriodDatabase(run.path(), book + u"/"_qs + name, run.prompter));
+        QVERIFY(run.state->periodTable.openTable(run.file(u"data/帐/2021年4月1日"_qs)));
+
+        DeletePeriodWindow window(*run.state, book, period);
+        window.findChild<QPushButton *>(u"删除按钮"_qs)->click();
+        QCOMPARE(run.prompter.shown.last().text, u"帐2021年4月1日期间删除成功。"_qs);
+        QVERIFY(!run.state->periodTable.isOpen());
+        QVERIFY(!QFileInfo::exists(run.file(u"data/帐/2021年4月1日.edb"_qs)));
+    }
 };
 
 TOLVANE_TEST(DeletePeriodWindowTest)
