@@ -1,20 +1,127 @@
 #pragma once
 
+#include "journal/JournalModel.h"
+
 #include <QMainWindow>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
 
 namespace tolvane {
 
 class AppState;
 
-// The main window while a period is open.
+// The main window while a period is open: the entry form, the instant report, the opening balances and
+// one page of the journal. It renders the journal model of the open period; closing or destroying it ends
+// the program.
 class JournalWindow : public QMainWindow
 {
     Q_OBJECT
 public:
+    // The period is open in state.periodTable and named by state.currentPeriodPath.
     explicit JournalWindow(AppState &state, QWidget *parent = nullptr);
+    ~JournalWindow() override;
+
+    JournalModel &model() { return m_model; }
+
+public slots:
+    // The one refresh of the journal: settings, balances, report, status bar, entry form, last page.
+    void onCreated();
+    void onQuitMenu();
+    void onFirstPageClicked();
+    void onPreviousPageClicked();
+    void onNextPageClicked();
+    void onLastPageClicked();
+    void onJumpClicked();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void onPageSizeChanged();
+    void onToolbarClicked(int index);
+    void onTrayEvent(QSystemTrayIcon::ActivationReason reason);
+    void onAccountsMenu();
+    void onTrayQuitMenu();
+    void minimizeJournalToTray();
 
 private:
+    void buildToolbar();
+    void buildMenus();
+    QGroupBox *buildEntryGroup();
+    QGroupBox *buildReportGroup();
+    QGroupBox *buildOpeningGroup();
+    QWidget *buildPageBar();
+    void buildStatusBar();
+
+    void onShown();
+    void onStateChanged();
+    void onDestroyed();
+    void placeWindow();
+    void insertBankAccountColumns();
+    void showInstantReport();
+    void writeStatusBar();
+    void resetEntryForm();
+    void renderPage(const JournalPage &page);
+    void showPageState();
+    void restoreWindow();
+    // Placeholder for the windows and actions that are not built yet.
+    void notYetBuilt();
+
     AppState &m_state;
+    JournalModel m_model;
+    QStringList m_columnAccounts; // the accounts whose columns the list has
+    bool m_pageSizeCheck = false;
+
+    QToolBar *m_toolbar = nullptr;
+    QMenu *m_maintenanceMenu = nullptr;
+    QMenu *m_trayMenu = nullptr;
+    QPointer<QSystemTrayIcon> m_tray;
+
+    QComboBox *m_subjectCombo = nullptr;
+    QDateEdit *m_dateBox = nullptr;
+    QComboBox *m_reasonCombo = nullptr;
+    QToolButton *m_phraseButton = nullptr;
+    QLineEdit *m_amountBox = nullptr;
+    QLineEdit *m_entryNumberBox = nullptr;
+    QLineEdit *m_capitalBox = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_modifyButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
+    QPushButton *m_newButton = nullptr;
+
+    QLineEdit *m_reportCashInBox = nullptr;
+    QLineEdit *m_reportCashOutBox = nullptr;
+    QLineEdit *m_reportCashBalanceBox = nullptr;
+    QLineEdit *m_reportBankInBox = nullptr;
+    QLineEdit *m_reportBankOutBox = nullptr;
+    QLineEdit *m_reportBankBalanceBox = nullptr;
+    QLineEdit *m_previousCashBalanceBox = nullptr;
+    QLineEdit *m_previousBankBalanceBox = nullptr;
+
+    QTreeWidget *m_journalList = nullptr;
+    QPushButton *m_firstPageButton = nullptr;
+    QPushButton *m_previousPageButton = nullptr;
+    QPushButton *m_nextPageButton = nullptr;
+    QPushButton *m_lastPageButton = nullptr;
+    QLineEdit *m_jumpBox = nullptr;
+    QPushButton *m_jumpButton = nullptr;
+    QLabel *m_pageCountLabel = nullptr;
+    QLabel *m_currentPageLabel = nullptr;
+    QLineEdit *m_pageSizeBox = nullptr;
+    QLabel *m_recordCountLabel = nullptr;
+    QList<QLabel *> m_statusParts;
 };
 
 } // namespace tolvane

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "journal/InstantReport.h"
+#include "journal/JournalPage.h"
+#include "journal/JournalPaging.h"
+#include "store/JournalRecord.h"
+#include "store/Money.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace tolvane {
+
+class RecordTable;
+
+// The open period's journal as the journal window shows it: the opening balances and bank accounts of its
+// settings, the instant report, the per-account balances and sums, and the page of records shown.
+//
+// The period's records stay in the table; a page view reads only its own records, and the sums every page
+// needs are kept here. The running balances stored in the records are checked by walking the records when
+// the period is opened and whenever its openings or its number of records changed since the last walk;
+// only records whose stored balance differs are rewritten, all in one transaction. A model on an archive
+// (ReadOnly) never writes.
+class JournalModel
+{
+public:
+    enum class Access { ReadWrite, ReadOnly };
+
+    // periodPath names the period's settings folder (currentPeriodPath); the table is the period's, open.
+    JournalModel(RecordTable &table, QString periodPath, Access access = Access::ReadWrite);
+
+    // The model's part of the journal reload: reads the period's settings again, recomputes the instant
+    // report when the records or the openings may have changed, and loads each account's balance. Returns
+    // a problem for the cashier (caption "错误") the first time it is found, else "".
+    QString reload();
+    // Walks every record from the openings: the instant report, the per-account sums and the stored running
+    // balances, rewriting those that differ from the running sums (rebuildRunningBalances). Returns "" or
+    // what failed; a failed rewrite leaves every record as it was.
+    QString recomputeInstantReport();
+    // For code that wrote the period's records past this model: the next reload walks them again.
+    void invalidateTotals() { m_checked.reset(); }
+
+    RecordTable &table() const { return m_table; }
+    const QString &periodPath() const { return m_periodPath; }
+    bool isReadOnly() const { return m_access == Access::ReadOnly; }
+
+    // The period's bank accounts (at most seven, by sqyhjydzhmc) and their opening amounts.
+    bool multiBankAccounts() const { return m_accountNames.size() >= 2; }
+    // Number of the accounts that have their own columns: those of several-account mode, else 0.
+    int journalBankCount() const { return multiBankAccounts() ? int(m_accountNames.size()) : 0; }
+    const QStringList &bankAccountNames() const { return m_accountNames; }
+    Money accountOpening(int k) const { return m_accountOpenings[k - 1]; }
+
+    // The opening balances as the boxes under "上 期 结 余" show them: the cash one as stored, the bank one as
+    // stored or, with several accounts, the sum of the accounts' opening amounts.
+    const QString &openingCashText() const { return m_openingCashText; }
+    const QString &openingBankText() const { return m_openingBankText; }
+    // Their values; a missing or unreadable opening counts 0 (and has been reported).
+    Money openingCash() const { return m_openingCash.value_or(Money()); }
+    Money openingBank() const { return m_openingBank.value_or(Money()); }
+
+    const InstantReport &instantReport() const { return m_report; }
+    // Account k (1..7): its balance after the last record, or its opening amount in an empty period.
+    Money accountBalance(int k) const { return m_accountBalances[k - 1]; }
+    // Account k: its income and expense over every record of the period.
+    Money accountIncomeTotal(int k) const { return m_accountIn[k - 1]; }
+    Money accountExpenseTotal(int k) const { return m_accountOut[k - 1]; }
+
+    // The number of records as the last reload found it, and the number of the next entry.
+    qint64 recordCount() const { return m_paging.journalRecordCount(); }
+    qint64 nextEntryNumber() const { return recordCount() + 1; }
+
+    const JournalPaging &paging() const { return m_paging; }
+    bool setPageSize(int size) { return m_paging.setPageSize(size); }
+
+    // The page views; each reads the records of its page and keeps the page shown.
+    const JournalPage &showLastPage();
+    const JournalPage &showFirstPage();
+    const JournalPage &showNextPage();
+    const JournalPage &showPreviousPage();
+    // The page whose number the cashier typed; "" when shown, else the refusal to show (flags 64).
+    QString showPage(const QString &typed);
+    const JournalPage &shownPage() const { return m_page; }
+
+private:
+    struct CheckedState
+    {
+        std::optional<Money> openingCash;
+        std::optional<Money> openingBank;
+        qint64 recordCount = 0;
+        int bankCount = 0;
+        friend bool operator==(const CheckedState &, const CheckedState &) = default;
+    };
+
+    QStringList readSettings();
+    CheckedState currentState() const;
+    void loadBankAccountBalances();
+    void fillJournalPage(const PageRange &range);
+    JournalRow readRow() const;
+    JournalRow subtotalRow(const EntryAmounts &pageSums) const;
+    QString reportOnce(const QStringList &problems);
+
+    RecordTable &m_table;
+    QString m_periodPath;
+    Access m_access;
+
+    QStringList m_accountNames;
+    std::array<Money, maxBankAccounts> m_accountOpenings {};
+    QString m_openingCashText;
+    QString m_openingBankText;
+    std::optional<Money> m_openingCash;
+    std::optional<Money> m_openingBank;
+
+    InstantReport m_report;
+    std::array<Money, maxBankAccounts> m_accountIn {};
+    std::array<Money, maxBankAccounts> m_accountOut {};
+    std::array<Money, maxBankAccounts> m_accountBalances {};
+    std::optional<CheckedState> m_checked; // what the last complete walk started from
+    QString m_reported;
+
+    JournalPaging m_paging;
+    JournalPage m_page;
+};
+
+} // namespace tolvane

@@ -1,0 +1,224 @@
+#include "books/AddBankAccountWindow.h"
+#include "TempRunDirectory.h"
+#include "TestRegistry.h"
+#include "books/BankAccountList.h"
+#include "platform/IniFile.h"
+#include "store/RunPaths.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <optional>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+const QString book = QStringLiteral("帐");
+
+// A run directory, the book's stored accounts and the window on them.
+class Fixture
+{
+public:
+    explicit Fixture(const QStringList &names = {}, const QStringList &openings = {})
+    {
+        if (!names.isEmpty())
+            store.save(BankAccountList(names, openings));
+        window = new AddBankAccountWindow(*run.state, book, [this](const QString &total) { received = total; });
+        window->show();
+    }
+    ~Fixture() { delete window.data(); }
+
+    template<typename T> T *control(const char *name) const
+    {
+        T *found = window->findChild<T *>(QString::fromUtf8(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    QComboBox *names() const { return control<QComboBox>("银行组合框"); }
+    QComboBox *amounts() const { return control<QComboBox>("组合框1"); }
+    QLineEdit *amountBox() const { return control<QLineEdit>("编辑框1"); }
+    QPushButton *addButton() const { return control<QPushButton>("添加银行账户按钮1"); }
+    QPushButton *deleteButton() const { return control<QPushButton>("按钮3"); }
+    QPushButton *closeButton() const { return control<QPushButton>("按钮2"); }
+
+    void add(const QString &name, const QString &amount)
+    {
+        names()->setEditText(name);
+        amountBox()->setText(amount);
+        addButton()->click();
+    }
+    QStringList items(QComboBox *box) const
+    {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    }
+    QString stored(const QString &key) const
+    {
+        return IniFile::readValue(
+            RunPaths(run.path()).bookSettingsPath(book), QStringLiteral("csj"), key, QStringLiteral("(none)"));
+    }
+
+    TempRunDirectory run;
+    BookBankAccounts store {run.path(), book};
+    QPointer<AddBankAccountWindow> window;
+    std::optional<QString> received;
+};
+
+QStringList numbered(int count, const QString &prefix)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << prefix + QString::number(i);
+    return names;
+}
+
+} // namespace
+
+class AddBankAccountWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void formHasItsControls()
+    {
+        Fixture f({QStringLiteral("工行")}, {QStringLiteral("1500.00")});
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("添加银行账户"));
+        QVERIFY(f.window->isModal());
+        QCOMPARE(f.items(f.names()), QStringList {QStringLiteral("工行")});
+        QCOMPARE(f.items(f.amounts()), QStringList {QStringLiteral("1500.00")});
+        const QLabel *label = nullptr;
+        for (const QLabel *candidate : f.window->findChildren<QLabel *>())
+            if (candidate->text() == QStringLiteral("期初余额（元）："))
+                label = candidate;
+        QVERIFY(label);
+        QCOMPARE(label->buddy(), f.amountBox());
+        QVERIFY(f.addButton()->text().startsWith(QStringLiteral("添  加")));
+        QVERIFY(f.deleteButton()->text().startsWith(QStringLiteral("删  除")));
+        QVERIFY(f.closeButton()->text().startsWith(QStringLiteral("关  闭")));
+        QVERIFY(f.addButton()->isDefault());
+    }
+
+    void sevenAreAllowedTheEighthIsRefused()
+    {
+        Fixture f(numbered(6, QStringLiteral("银行")), QStringList(6, QStringLiteral("1.00")));
+        f.add(QStringLiteral("农行"), QStringLiteral("7"));
+        QCOMPARE(f.run.prompter.texts(),
+            (QStringList {QStringLiteral("‘农行’的余额7.00元,确定要添加吗？"), QStringLiteral("农行账号添加成功。")}));
+        QCOMPARE(f.items(f.names()), numbered(6, QStringLiteral("银行")) << QStringLiteral("农行"));
+        QCOMPARE(f.items(f.amounts()).last(), QStringLiteral("7.00"));
+        QCOMPARE(f.names()->currentText(), QString());
+        QCOMPARE(f.amountBox()->text(), QString());
+        QVERIFY(f.run.state->multiBankAccounts);
+        QCOMPARE(
+            f.stored(QStringLiteral("8")), numbered(6, QStringLiteral("银行")).join(u',') + QStringLiteral(",农行,"));
+
+        f.run.prompter.clear();
+        f.add(QStringLiteral("建行"), QStringLiteral("8.00"));
+        QCOMPARE(f.run.prompter.texts(), QStringList {QStringLiteral("提示：最多只能保存7个银行账户。")});
+        QCOMPARE(f.names()->count(), 7);
+        QVERIFY(!f.stored(QStringLiteral("8")).contains(QStringLiteral("建行")));
+    }
+
+    void refusedNamesStoreNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("duplicate") << QStringLiteral("工行") << QStringLiteral("同一内容已存在,添加失败");
+        QTest::newRow("comma") << QStringLiteral("工,行") << QStringLiteral("账户名称不能含有“,”或换行。");
+    }
+
+    void refusedNamesStoreNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        Fixture f({QStringLiteral("工行")}, {QStringLiteral("1500.00")});
+        f.add(name, QStringLiteral("5.00"));
+        QCOMPARE(f.run.prompter.lastText(), message);
+        QCOMPARE(f.run.prompter.shown.last().caption, QStringLiteral("提示"));
+        QCOMPARE(f.items(f.names()), QStringList {QStringLiteral("工行")});
+        QCOMPARE(f.items(f.amounts()), QStringList {QStringLiteral("1500.00")});
+        QCOMPARE(f.stored(QStringLiteral("8")), QStringLiteral("工行,"));
+        QCOMPARE(f.stored(QStringLiteral("9")), QStringLiteral("1500.00,"));
+        QVERIFY(!f.run.state->multiBankAccounts);
+        if (message == QStringLiteral("同一内容已存在,添加失败"))
+            QCOMPARE(f.names()->currentText(), QString());
+    }
+
+    void choosingAnAccountShowsItsAmount()
+    {
+        Fixture f({QStringLiteral("工行"), QStringLiteral("农行")}, {QStringLiteral("1500"), QStringLiteral("500.5")});
+        f.names()->setCurrentIndex(1);
+        emit f.names()->activated(1);
+        QCOMPARE(f.amountBox()->text(), QStringLiteral("500.50"));
+    }
+
+    void everyCloseSaves_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("multiBankAccounts");
+        QTest::newRow("关  闭") << QStringLiteral("button") << true;
+        QTest::newRow("Esc") << QStringLiteral("escape") << true;
+        QTest::newRow("window frame") << QStringLiteral("frame") << true;
+        QTest::newRow("no account added in this run") << QStringLiteral("button") << false;
+    }
+
+    void everyCloseSaves()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, multiBankAccounts);
+        Fixture f(
+            {QStringLiteral("工行"), QStringLiteral("农行")}, {QStringLiteral("1500.00"), QStringLiteral("500.50")});
+        f.run.state->multiBankAccounts = multiBankAccounts;
+        f.names()->setCurrentIndex(0);
+        emit f.names()->activated(0);
+        QCOMPARE(f.amountBox()->text(), QStringLiteral("1500.00"));
+        f.deleteButton()->click();
+        QCOMPARE(f.items(f.names()), QStringList {QStringLiteral("农行")});
+        QCOMPARE(f.items(f.amounts()), QStringList {QStringLiteral("500.50")});
+        QCOMPARE(f.amountBox()->text(), QString());
+        QCOMPARE(f.stored(QStringLiteral("8")), QStringLiteral("工行,农行,")); // saved only on close
+
+        if (how == QStringLiteral("button"))
+            f.closeButton()->click();
+        else if (how == QStringLiteral("escape"))
+            QTest::keyClick(f.window, Qt::Key_Escape);
+        else
+            f.window->close();
+        QVERIFY(!f.window->isVisible());
+        QCOMPARE(f.stored(QStringLiteral("8")), QStringLiteral("农行,"));
+        QCOMPARE(f.stored(QStringLiteral("9")), QStringLiteral("500.50,"));
+        QCOMPARE(f.received, multiBankAccounts ? std::optional<QString>(QStringLiteral("500.50")) : std::nullopt);
+    }
+
+    void deleteWithoutAChosenAccountKeepsBothLists()
+    {
+        Fixture f(
+            {QStringLiteral("工行"), QStringLiteral("农行")}, {QStringLiteral("1500.00"), QStringLiteral("500.50")});
+        f.names()->setCurrentIndex(1);
+        f.names()->setEditText(QString());
+        f.deleteButton()->click();
+        QCOMPARE(f.items(f.names()).size(), 2);
+        QCOMPARE(f.items(f.amounts()).size(), 2);
+    }
+
+    void totalOfManyAmountsIsExact()
+    {
+        Fixture f({QStringLiteral("工行")}, {QStringLiteral("1234567.89")});
+        f.add(QStringLiteral("农行"), QStringLiteral("0.11"));
+        f.closeButton()->click();
+        QCOMPARE(f.received, std::optional<QString>(QStringLiteral("1234568.00")));
+    }
+};
+
+TOLVANE_TEST(AddBankAccountWindowTest)
+#include "AddBankAccountWindowTest.moc"

@@ -1,0 +1,387 @@
+#include "journal/JournalModel.h"
+#include "JournalPeriod.h"
+#include "TestRegistry.h"
+#include "platform/RecordTable.h"
+#include "store/JournalRecord.h"
+
+#include <QTest>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+QStringList storedFields(JournalPeriod &period, qint64 count, int field)
+{
+    QStringList texts;
+    for (qint64 r = 1; r <= count; ++r)
+        texts << period.field(r, field);
+    return texts;
+}
+
+// The six report values in the order the report boxes are written.
+QStringList reportTexts(const InstantReport &r)
+{
+    return {r.totalCashIn.toAmountText(), r.totalCashOut.toAmountText(), r.runningCashBalance.toAmountText(),
+        r.totalBankIn.toAmountText(), r.totalBankOut.toAmountText(), r.runningBankBalance.toAmountText()};
+}
+
+QStringList rowNumbers(const JournalPage &page)
+{
+    QStringList numbers;
+    for (const JournalRow &row : page.rows)
+        numbers << QString::number(row.recordNumber);
+    return numbers;
+}
+
+TestEntry amounts(const QString &line)
+{
+    const QStringList a = line.split(u',');
+    TestEntry e;
+    e.cashIn = a.value(0);
+    e.cashOut = a.value(1);
+    e.bankIn = a.value(2);
+    e.bankOut = a.value(3);
+    if (a.size() > 4)
+        e.status = a.value(4);
+    return e;
+}
+
+} // namespace
+
+class JournalModelTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Records are written with running balances "0"; the reload computes the report and stores the
+    // running sums in every record.
+    void instantReportAndRunningBalances_data()
+    {
+        QTest::addColumn<QString>("openingCash");
+        QTest::addColumn<QString>("openingBank");
+        QTest::addColumn<QStringList>("entries"); // cashIn,cashOut,bankIn,bankOut[,status]
+        QTest::addColumn<QStringList>("report"); // cash in, out, balance; bank in, out, balance
+        QTest::addColumn<QStringList>("cashBalances");
+        QTest::addColumn<QStringList>("bankBalances");
+        QTest::newRow("empty period") << "100.00"
+                                      << "50" << QStringList()
+                                      << QStringList {"0.00", "0.00", "100.00", "0.00", "0.00", "50.00"}
+                                      << QStringList() << QStringList();
+        QTest::newRow("income, expense and a deleted entry")
+            << "100.00"
+            << "0.00" << QStringList {"50.00,0,0,0", "0,30.5,0,0", "0,0,0,0,删除"}
+            << QStringList {"50.00", "30.50", "119.50", "0.00", "0.00", "0.00"}
+            << QStringList {"150.00", "119.50", "119.50"} << QStringList {"0.00", "0.00", "0.00"};
+        QTest::newRow("kind 4: cash drawn from the bank")
+            << "10.00"
+            << "1000.00" << QStringList {"200.00,0,0,200.00"}
+            << QStringList {"200.00", "0.00", "210.00", "0.00", "200.00", "800.00"} << QStringList {"210.00"}
+            << QStringList {"800.00"};
+        QTest::newRow("cents stay exact over many steps")
+            << "0.10"
+            << "-0.20" << QStringList {"0.1,0,0,0.1", "0.2,0,0.3,0", "0,0.3,0,0.1", "1234.5,0,0,0"}
+            << QStringList {"1234.80", "0.30", "1234.60", "0.30", "0.20", "-0.10"}
+            << QStringList {"0.20", "0.40", "0.10", "1234.60"} << QStringList {"-0.30", "0.00", "-0.10", "-0.10"};
+    }
+
+    void instantReportAndRunningBalances()
+    {
+        QFETCH(QString, openingCash);
+        QFETCH(QString, openingBank);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, report);
+        QFETCH(QStringList, cashBalances);
+        QFETCH(QStringList, bankBalances);
+        TempRunDirectory run;
+        JournalPeriod period(run, openingCash, openingBank);
+        QVERIFY(period.isOpen());
+        for (const QString &line : std::as_const(entries))
+            QVERIFY(period.append(amounts(line)));
+        const QByteArray before = period.tableBytes();
+
+        JournalModel model(run.state->periodTable, period.path());
+        QCOMPARE(model.reload(), QString());
+        QCOMPARE(reportTexts(model.instantReport()), report);
+        QCOMPARE(model.openingCashText(), openingCash);
+        QCOMPARE(model.openingBankText(), openingBank);
+        QCOMPARE(storedFields(period, entries.size(), JournalField::CashBalance), cashBalances);
+        QCOMPARE(storedFields(period, entries.size(), JournalField::BankBalance), bankBalances);
+        if (entries.isEmpty())
+            QCOMPARE(period.tableBytes(), before);
+    }
+
+    // A period whose stored balances are right is opened without a single write; a wrong one is repaired
+    // once, and is then right.
+    void onlyWrongBalancesAreWritten()
+    {
+        TempRunDirectory run;
+        JournalPeriod period(run);
+        QVERIFY(period.appendCashEntries(30, Money::fromCents(10000), Money::fromCents(5000)));
+        run.state->periodTable.gotoRecord(17);
+        QVERIFY(run.state->periodTable.writeField(JournalField::CashBalance, QStringLiteral("1.00")));
+        run.state->periodTable.gotoRecord(18);
+        QVERIFY(run.state->periodTable.writeField(JournalField::BankBalance, QStringLiteral("50"))); // not the form
+        const QStringList untouched = storedFields(period, 16, JournalField::CashBalance);
+
+        JournalModel model(run.state->periodTable, period.path());
+        QCOMPARE(model.reload(), QString());
+        QCOMPARE(period.field(17, JournalField::CashBalance), QStringLiteral("253.00")); // 100 + 1 + .. + 17
+        QCOMPARE(period.field(18, JournalField::BankBalance), QStringLiteral("50.00"));
+        QCOMPARE(storedFields(period, 16, JournalField::CashBalance), untouched);
+
+        const QByteArray repaired = period.tableBytes();
+        run.state->periodTable.closeTable();
+        QVERIFY(run.state->periodTable.openTable(period.path()));
+        // Another writer holds the table: any write the reload tried would fail and be reported.
+        RecordTable otherWriter;
+        QVERIFY(otherWriter.openTable(period.path()));
+        RecordTable::Transaction held(otherWriter);
+        QVERIFY(held.isActive());
+        JournalModel reopened(run.state->periodTable, period.path());
+        QCOMPARE(reopened.reload(), QString());
+        reopened.showLastPage();
+        reopened.showFirstPage();
+        QCOMPARE(reopened.reload(), QString());
+        QCOMPARE(
+            reportTexts(reopened.instantReport()), (QStringList {"465.00", "0.00", "565.00", "0.00", "0.00", "50.00"}));
+        QCOMPARE(period.tableBytes(), repaired);
+    }
+
+    // A repair that cannot be written is reported and leaves every record as it was; the next reload
+    // tries again.
+    void failedRepairChangesNothing()
+    {
+        TempRunDirectory run;
+        JournalPeriod period(run);
+        for (const QString &line : {QStringLiteral("1.00,0,0,0"), QStringLiteral("2.00,0,0,0")})
+            QVERIFY(period.append(amounts(line)));
+        JournalModel model(run.state->periodTable, period.path());
+        {
+            RecordTable otherWriter;
+            QVERIFY(otherWriter.openTable(period.path()));
+            RecordTable::Transaction held(otherWriter);
+            QVERIFY(model.reload().startsWith(QStringLiteral("各笔账的余额重算失败，账簿未作改动：")));
+            QCOMPARE(storedFields(period, 2, JournalField::CashBalance), (QStringList {"0", "0"}));
+            QCOMPARE(model.instantReport().runningCashBalance, Money::fromCents(10300));
+        }
+        QCOMPARE(model.reload(), QString());
+        QCOMPARE(storedFields(period, 2, JournalField::CashBalance), (QStringList {"101.00", "103.00"}));
+    }
+
+    // An opening adjustment changes sqxjjy: the next reload rebases every stored cash balance.
+    void openingChangeRebasesEveryBalance()
+    {
+        TempRunDirectory run;
+        JournalPeriod period(run);
+        QVERIFY(period.appendCashEntries(5, Money::fromCents(10000), Money::fromCents(5000)));
+        JournalModel model(run.state->periodTable, period.path());
+        QCOMPARE(model.reload(), QString());
+        QCOMPARE(storedFields(period, 5, JournalField::CashBalance),
+            (QStringList {"101.00", "103.00", "106.00", "110.00", "115.00"}));
+
+        QVERIFY(period.settings().setText(PeriodSettings::openingCash, QStringLiteral("0.50")));
+        QCOMPARE(model.reload(), QString());
+        QCOMPARE(model.openingCashText(), QStringLiteral("0.50"));
+        QCOMPARE(storedFields(period, 5, JournalField::CashBalance),
+            (QStringList {"1.50", "3.50", "6.50", "10.50", "15.50"}));
+        QCOMPARE(model.instantReport().runningCashBalance, Money::fromCents(1550));
+    }
+
+    // Records appended past the model are walked at the next reload; invalidateTotals forces a walk.
+    void recordsWrittenElsewhereAreCheckedAtTheNextReload()
+    {
+        TempRunDirectory run;
+        JournalPeriod period(run);
+        JournalModel model(run.state->periodTable, period.path());
+        QCOMPARE(model.reload(), QString());
+        QVERIFY(period.append(amounts("7.00,0,0,0")));
+        QCOMPARE(model.reload(), QString());
+        QCOMPARE(model.recordCount(), qint64(1));
+        QCOMPARE(period.field(1, JournalField::CashBalance), QStringLiteral("107.00"));
+
+        run.state->periodTable.gotoRecord(1);
+        QVERIFY(run.state->periodTable.writeField(JournalField::CashIn, QStringLiteral("8.00")));
+        model.invalidateTotals();
+        QCOMPARE(model.reload(), QString());
+        QCOMPARE(period.field(1, JournalField::CashBalance), QStringLiteral("108.00"));
+        QCOMPARE(model.instantReport().totalCashIn, Money::fromCents(800));
+    }
+
+    // An archive is read, never written, even when its stored balances are not the running sums.
+    void readOnlyModelNeverWrites()
+    {
+        TempRunDirectory run;
+        JournalPeriod period(run);
+        QVERIFY(period.append(amounts("50.00,0,0,0")));
+        const QByteArray before = period.tableBytes();
+        JournalModel model(run.state->periodTable, period.path(), JournalModel::Access::ReadOnly);
+        QCOMPARE(model.reload(), QString());
+        QCOMPARE(model.instantReport().runningCashBalance, Money::fromCents(15000));
+        QCOMPARE(model.showLastPage().rows.first().cells[JournalColumn::CashBalance], QStringLiteral("0.00"));
+        QCOMPARE(period.tableBytes(), before);
+    }
+
+    // A missing or unreadable opening is reported once, and the chain it starts is not rebased on 0.
+    void unreadableOpeningsAreReported_data()
+    {
+        QTest::addColumn<QString>("cash"); // null: the key is missing
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QStringList>("cashBalances");
+        QTest::addColumn<QStringList>("bankBalances");
+        QTest::newRow("cash missing") << QString() << "50.00"
+                                      << "sqxjjy" << QStringList {"wrong", "wrong"} << QStringList {"51.00", "51.00"};
+        QTest::newRow("cash empty") << ""
+                                    << "50.00"
+                                    << "sqxjjy" << QStringList {"wrong", "wrong"} << QStringList {"51.00", "51.00"};
+        QTest::newRow("bank not an amount")
+            << "100.00"
+            << "五十"
+            << "sqyhjy" << QStringList {"101.00", "103.00"} << QStringList {"wrong", "wrong"};
+    }
+
+    void unreadableOpeningsAreReported()
+    {
+        QFETCH(QString, cash);
+        QFETCH(QString, bank);
+        QFETCH(QString, named);
+        QFETCH(QStringList, cashBalances);
+        QFETCH(QStringList, bankBalances);
+        TempRunDirectory run;
+        JournalPeriod period(run, cash, bank);
+        for (const QString &line : {QStringLiteral("1.00,0,1.00,0"), QStringLiteral("2.00,0,0,0")}) {
+            TestEntry e = amounts(line);
+            e.cashBalance = e.bankBalance = QStringLiteral("wrong");
+            QVERIFY(period.append(e));
+        }
+        JournalModel model(run.state->periodTable, period.path());
+        const QString problem = model.reload();
+        QVERIFY2(problem.contains(named), qPrintable(problem));
+        QCOMPARE(storedFields(period, 2, JournalField::CashBalance), cashBalances);
+        QCOMPARE(storedFields(period, 2, JournalField::BankBalance), bankBalances);
+        QCOMPARE(model.reload(), QString()); // said once, not at every reload
+        // The report counts the unreadable opening as 0.
+        QCOMPARE(model.instantReport().totalCashIn, Money::fromCents(300));
+    }
+
+    // Three accounts: the opening bank balance sums their openings; each account's balance is its field in
+    // the last record (its opening in an empty period); the per-account cells show the stored text.
+    void severalBankAccounts()
+    {
+        TempRunDirectory run;
+        JournalPeriod period(run, QStringLiteral("100.00"), QStringLiteral("999.99"));
+        period.setAccounts({QStringLiteral("工行"), QStringLiteral("农行"), QStringLiteral("建行")},
+            {QStringLiteral("10.00"), QStringLiteral("20.00"), QStringLiteral("30.50")});
+        JournalModel model(run.state->periodTable, period.path());
+        QCOMPARE(model.reload(), QString());
+        QVERIFY(model.multiBankAccounts());
+        QCOMPARE(model.journalBankCount(), 3);
+        QCOMPARE(model.openingBankText(), QStringLiteral("60.50"));
+        QCOMPARE(model.accountBalance(3), Money::fromCents(3050));
+        QCOMPARE(model.showLastPage().subtotal.cells.size(), JournalColumn::count(3));
+
+        // Five bank entries on account 2 and, in the last one, on account 3.
+        Money bank = Money::fromCents(6050);
+        for (int i = 1; i <= 5; ++i) {
+            TestEntry e;
+            e.bankIn = QStringLiteral("12.5");
+            bank += Money::fromCents(1250);
+            e.bankBalance = bank.toAmountText();
+            e.accountFields[0] = QStringLiteral("0");
+            e.accountFields[2] = QStringLiteral("10.00");
+            e.accountFields[3] = QStringLiteral("12.5");
+            e.accountFields[5] = Money::fromCents(2000 + i * 1250).toAmountText();
+            e.accountFields[8] = QStringLiteral("30.50");
+            if (i == 5) {
+                e.accountFields[7] = QStringLiteral("1.25");
+                e.accountFields[8] = QStringLiteral("29.25");
+            }
+            e.bankAccount = QStringLiteral("2");
+            QVERIFY(period.append(e));
+        }
+        QVERIFY(model.setPageSize(2));
+        QCOMPARE(model.reload(), QString());
+        QCOMPARE(model.accountBalance(1), Money::fromCents(1000));
+        QCOMPARE(model.accountBalance(2), Money::fromCents(8250));
+        QCOMPARE(model.accountBalance(3), Money::fromCents(2925));
+
+        const JournalPage &last = model.showLastPage();
+        QCOMPARE(rowNumbers(last), QStringList {"5"});
+        const QStringList &cells = last.rows.first().cells;
+        QCOMPARE(cells.size(), JournalColumn::count(3));
+        QCOMPARE(cells[JournalColumn::BankIn], QStringLiteral("12.50"));
+        QCOMPARE(cells[JournalColumn::BankBalance], QStringLiteral("123.00"));
+        QCOMPARE(cells[JournalColumn::accountIn(1)], QString());
+        QCOMPARE(cells[JournalColumn::accountBalance(1)], QStringLiteral("10.00"));
+        QCOMPARE(cells[JournalColumn::accountIn(2)], QStringLiteral("12.5")); // as stored
+        QCOMPARE(cells[JournalColumn::accountOut(3)], QStringLiteral("1.25"));
+
+        // Cash and bank cells of the subtotal sum the page; the per-account ones the whole period.
+        const QStringList &lastSums = last.subtotal.cells;
+        QCOMPARE(lastSums[JournalColumn::Reason], QStringLiteral("小  计"));
+        QCOMPARE(lastSums[JournalColumn::BankIn], QStringLiteral("12.50"));
+        QCOMPARE(lastSums[JournalColumn::CashIn], QStringLiteral("0.00"));
+        QCOMPARE(lastSums[JournalColumn::accountIn(2)], QStringLiteral("62.50"));
+        QCOMPARE(lastSums[JournalColumn::accountOut(2)], QStringLiteral("0.00"));
+        QCOMPARE(lastSums[JournalColumn::accountOut(3)], QStringLiteral("1.25"));
+        QCOMPARE(lastSums[JournalColumn::accountBalance(2)], QString());
+        const JournalPage &first = model.showFirstPage();
+        QCOMPARE(rowNumbers(first), (QStringList {"1", "2"}));
+        QCOMPARE(first.subtotal.cells[JournalColumn::BankIn], QStringLiteral("25.00"));
+        QCOMPARE(first.subtotal.cells[JournalColumn::accountIn(2)], QStringLiteral("62.50"));
+
+        // Back to one account: no per-account cells, sqyhjy is the opening again.
+        period.setAccounts({QStringLiteral("工行")}, {QStringLiteral("10.00")});
+        QCOMPARE(model.reload(), QString());
+        QVERIFY(!model.multiBankAccounts());
+        QCOMPARE(model.openingBankText(), QStringLiteral("999.99"));
+        QCOMPARE(model.showLastPage().rows.first().cells.size(), int(JournalColumn::FixedCount));
+    }
+
+    // The cells of a row: "0" empty, amounts with thousands separators, the date as a date text.
+    void rowCells()
+    {
+        TempRunDirectory run;
+        JournalPeriod period(run);
+        TestEntry e;
+        e.reason = QStringLiteral("办公用品");
+        e.cashIn = QStringLiteral("1234.5");
+        e.cashBalance = QStringLiteral("1334.5");
+        e.bankBalance = QStringLiteral("1234567.8");
+        e.status = QStringLiteral("结账");
+        e.date = QDate(2021, 3, 9);
+        QVERIFY(period.append(e));
+        JournalModel model(run.state->periodTable, period.path(), JournalModel::Access::ReadOnly);
+        model.reload();
+        const JournalRow row = model.showLastPage().rows.value(0);
+        QCOMPARE(row.recordNumber, qint64(1));
+        QCOMPARE(row.cells,
+            (QStringList {
+                "1", "办公用品", "1,234.50", "", "1,334.50", "", "", "1,234,567.80", "2021年3月9日", "结账"}));
+        QCOMPARE(model.shownPage().subtotal.cells,
+            (QStringList {"", "小  计", "1,234.50", "0.00", "", "0.00", "0.00", "", "", ""}));
+    }
+
+    // Each page view reads its own records; the rows carry the record numbers.
+    void pageViewsReadTheirRecords()
+    {
+        TempRunDirectory run;
+        JournalPeriod period(run);
+        QVERIFY(period.appendCashEntries(45, Money::fromCents(10000), Money()));
+        JournalModel model(run.state->periodTable, period.path());
+        QCOMPARE(model.reload(), QString());
+        QCOMPARE(rowNumbers(model.showLastPage()), (QStringList {"41", "42", "43", "44", "45"}));
+        QCOMPARE(model.shownPage().rows.first().cells[JournalColumn::Reason], QStringLiteral("收入41"));
+        QCOMPARE(model.shownPage().subtotal.cells[JournalColumn::CashIn], QStringLiteral("215.00"));
+        QCOMPARE(model.showPreviousPage().rows.size(), 20);
+        QCOMPARE(model.shownPage().rows.first().recordNumber, qint64(21));
+        QCOMPARE(model.showPage(QStringLiteral("1")), QString());
+        QCOMPARE(model.shownPage().rows.last().recordNumber, qint64(20));
+        QCOMPARE(model.showPage(QStringLiteral("9")), QStringLiteral("第9页不存在。"));
+        QCOMPARE(model.shownPage().rows.last().recordNumber, qint64(20));
+        QCOMPARE(model.nextEntryNumber(), qint64(46));
+    }
+};
+
+TOLVANE_TEST(JournalModelTest)
+#include "JournalModelTest.moc"
