@@ -2,12 +2,15 @@
 
 #include <QMainWindow>
 
+class QListWidget;
+class QPushButton;
+
 namespace tolvane {
 
 class AppState;
 
 // The book and period chooser. It deletes itself when closed; state.bookChooserWindow tells whether it is
-// loaded.
+// loaded. Until a period is opened, the chosen book and period are the state's current ones.
 class BookChooserWindow : public QMainWindow
 {
     Q_OBJECT
@@ -17,8 +20,41 @@ public:
     // Loads the chooser (when it is not loaded yet) and shows it.
     static BookChooserWindow *load(AppState &state);
 
+public slots:
+    // Lists the books and their periods anew, item 0 of both lists current; with no book it opens the new
+    // book window first.
+    void onCreated();
+
 private:
+    void buildForm();
+    void buildMenus();
+    void onBookSelected();
+    void onPeriodSelected();
+    void onOpenClicked();
+    void onPeriodDoubleClicked();
+    void onNewBookMenu();
+    void onNewPeriodMenu();
+    void onDeleteBookMenu();
+    void onDeletePeriodMenu();
+    void onExitMenu();
+    void onSignInAgainMenu();
+    void onAddUserMenu();
+    void onDeleteUserMenu();
+    void onChangePasswordMenu();
+    void onBackupUsersMenu();
+    void onRestoreUsersMenu();
+
+    void fillBookList(const QString &keepCurrent);
+    void runNewBookWindow();
+    QString currentBook() const;
+    QString currentPeriod() const;
+
     AppState &m_state;
+    QListWidget *m_bookList = nullptr;
+    QListWidget *m_periodList = nullptr;
+    QPushButton *m_openButton = nullptr;
+    // Once a period is open its names stay in the state, whatever the hidden lists show.
+    bool m_periodOpened = false;
 };
 
 } // namespace tolvane

@@ -1,7 +1,50 @@
 #include "books/PeriodOpening.h"
 
+#include "app/AppState.h"
+#include "platform/Prompter.h"
+#include "store/RunPaths.h"
+
 namespace tolvane {
 
-bool openPeriod(AppState &, const QString &, const QString &) { return false; }
+namespace {
+
+const QString noticeCaption = QStringLiteral("提示");
+
+bool refuse(AppState &state, const QString &text)
+{
+    state.prompter().message(text, MessageFlags::IconInformation, noticeCaption);
+    return false;
+}
+
+bool fail(AppState &state, const QString &what, const QString &error)
+{
+    state.claimsTable.closeTable();
+    state.periodTable.closeTable();
+    state.prompter().message(
+        what + QStringLiteral("无法打开：") + error, MessageFlags::IconInformation, QStringLiteral("错误"));
+    return false;
+}
+
+} // namespace
+
+bool openPeriod(AppState &state, const QString &book, const QString &period)
+{
+    if (book.isEmpty())
+        return refuse(state, QStringLiteral("没有可以打开的账套，请先新建账套。"));
+    if (period.isEmpty())
+        return refuse(state, QStringLiteral("该账套下没有账务期间，请先新建期间。"));
+
+    const RunPaths paths(state.runDirectory());
+    state.currentBookName = book;
+    state.currentPeriodName = period;
+    state.currentPeriodPath = paths.periodDatabasePath(book, period);
+    state.claimsDatabasePath = paths.claimsDatabasePath(book);
+
+    if (!state.claimsTable.openTable(state.claimsDatabasePath))
+        return fail(state, book + QStringLiteral("账套的往来账数据库"), state.claimsTable.lastError());
+    if (!state.periodTable.openTable(state.currentPeriodPath))
+        return fail(state, book + period + QStringLiteral("期间"), state.periodTable.lastError());
+    return true;
+}
 
 } // namespace tolvane

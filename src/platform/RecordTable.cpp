@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 #include <QStringEncoder>
 
@@ -122,7 +121,7 @@ const char *typeName(FieldType type)
 std::optional<FieldType> typeFromName(QByteArrayView name)
 {
     for (FieldType type :
-         {FieldType::Integer, FieldType::Single, FieldType::DateTime, FieldType::Text, FieldType::Bytes}) {
+        {FieldType::Integer, FieldType::Single, FieldType::DateTime, FieldType::Text, FieldType::Bytes}) {
         if (name == typeName(type))
             return type;
     }
@@ -270,12 +269,12 @@ int bindValue(sqlite3_stmt *statement, int index, const StoredValue &value)
         return sqlite3_bind_double(statement, index, value.real);
     case StoredValue::Kind::Text:
         return sqlite3_bind_text64(statement, index, value.bytes.isEmpty() ? "" : value.bytes.constData(),
-                                   sqlite3_uint64(value.bytes.size()), SQLITE_STATIC, SQLITE_UTF8);
+            sqlite3_uint64(value.bytes.size()), SQLITE_STATIC, SQLITE_UTF8);
     case StoredValue::Kind::Blob:
         if (value.bytes.isEmpty())
             return sqlite3_bind_zeroblob(statement, index, 0);
-        return sqlite3_bind_blob64(statement, index, value.bytes.constData(), sqlite3_uint64(value.bytes.size()),
-                                   SQLITE_STATIC);
+        return sqlite3_bind_blob64(
+            statement, index, value.bytes.constData(), sqlite3_uint64(value.bytes.size()), SQLITE_STATIC);
     }
     return SQLITE_MISUSE;
 }
@@ -310,8 +309,9 @@ bool createEmptyFile(const QString &file, QString *error)
     // NewOnly creates exclusively, so a file that appeared meanwhile is not overwritten either.
     QFile created(file);
     if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        *error = QFileInfo::exists(file) ? QStringLiteral("文件“%1”已经存在，不能覆盖。").arg(shown(file))
-                                         : QStringLiteral("无法创建文件“%1”：%2。").arg(shown(file), created.errorString());
+        *error = QFileInfo::exists(file)
+            ? QStringLiteral("文件“%1”已经存在，不能覆盖。").arg(shown(file))
+            : QStringLiteral("无法创建文件“%1”：%2。").arg(shown(file), created.errorString());
         return false;
     }
     return true;
@@ -336,9 +336,9 @@ void configure(const SqliteDatabase &db)
 int buildSchema(const SqliteDatabase &db, const QList<FieldSpec> &fields)
 {
     const QByteArray marks = "PRAGMA application_id=" + QByteArray::number(applicationId)
-                             + ";PRAGMA user_version=" + QByteArray::number(formatVersion)
-                             + ";CREATE TABLE catalogue(position INTEGER PRIMARY KEY, name TEXT NOT NULL, "
-                               "type TEXT NOT NULL, max_length INTEGER NOT NULL)";
+        + ";PRAGMA user_version=" + QByteArray::number(formatVersion)
+        + ";CREATE TABLE catalogue(position INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+          "type TEXT NOT NULL, max_length INTEGER NOT NULL)";
     int rc = db.exec(marks.constData());
     if (rc != SQLITE_OK)
         return rc;
@@ -349,8 +349,8 @@ int buildSchema(const SqliteDatabase &db, const QList<FieldSpec> &fields)
         const StatementReset reset(insert.get());
         const QByteArray name = fields[i].name.toUtf8();
         sqlite3_bind_int(insert.get(), 1, i + 1);
-        sqlite3_bind_text64(insert.get(), 2, name.constData(), sqlite3_uint64(name.size()), SQLITE_TRANSIENT,
-                            SQLITE_UTF8);
+        sqlite3_bind_text64(
+            insert.get(), 2, name.constData(), sqlite3_uint64(name.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
         sqlite3_bind_text(insert.get(), 3, typeName(fields[i].type), -1, SQLITE_STATIC);
         sqlite3_bind_int(insert.get(), 4, fields[i].maxLength);
         rc = sqlite3_step(insert.get());
@@ -389,6 +389,56 @@ bool writeNewTable(const QString &file, const QList<FieldSpec> &fields, const Ta
     db.close();
     return true;
 }
+
+// Field numbers by name. Scans look names up for every field they read, and a small open-addressing
+// table with a plain hash does that at a fraction of the cost of QHash.
+class FieldNameIndex
+{
+public:
+    // Renames may give two fields one name; the name then finds the first of them.
+    void rebuild(const QList<FieldSpec> &fields)
+    {
+        std::size_t size = 8;
+        while (size < std::size_t(fields.size()) * 2)
+            size *= 2;
+        m_slots.assign(size, Slot {});
+        for (int i = 0; i < fields.size(); ++i) {
+            if (find(fields[i].name) != 0)
+                continue;
+            std::size_t at = hash(fields[i].name) & (size - 1);
+            while (m_slots[at].number != 0)
+                at = (at + 1) & (size - 1);
+            m_slots[at] = Slot {fields[i].name, i + 1};
+        }
+    }
+    int find(QStringView name) const
+    {
+        if (m_slots.empty())
+            return 0;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t at = hash(name) & mask; m_slots[at].number != 0; at = (at + 1) & mask) {
+            const QString &candidate = m_slots[at].name;
+            if (candidate.size() == name.size() && std::equal(name.begin(), name.end(), candidate.constBegin()))
+                return m_slots[at].number;
+        }
+        return 0;
+    }
+
+private:
+    struct Slot
+    {
+        QString name;
+        int number = 0;
+    };
+    static std::size_t hash(QStringView name)
+    {
+        std::size_t h = 14695981039346656037ULL; // FNV-1a
+        for (const QChar c : name)
+            h = (h ^ c.unicode()) * 1099511628211ULL;
+        return h;
+    }
+    std::vector<Slot> m_slots;
+};
 
 // The rows of one window of records, for the columns read so far. Text is kept as UTF-8 in one buffer and
 // turned into QString only when read.
@@ -444,7 +494,7 @@ struct RecordTable::Impl
     QString file;
     QList<FieldSpec> fields;
     std::vector<FieldType> types; // the fields' types, which never change
-    QHash<QString, int> numberByName;
+    FieldNameIndex numberByName;
     bool readOnly = false;
     qint64 count = 0;
     qint64 current = 0; // 0 before the first record, count + 1 past the last
@@ -497,8 +547,7 @@ struct RecordTable::Impl
     bool checkField(int number);
     bool writable();
     // The statement of the slot, prepared on first use; sql() builds its text only then.
-    template<typename SqlText>
-    sqlite3_stmt *prepared(SqliteStatement &slot, const SqlText &sql, bool forWrite)
+    template<typename SqlText> sqlite3_stmt *prepared(SqliteStatement &slot, const SqlText &sql, bool forWrite)
     {
         if (!slot) {
             int rc = SQLITE_OK;
@@ -594,29 +643,31 @@ bool RecordTable::Impl::headerIsOurs()
 bool RecordTable::Impl::loadCatalogue()
 {
     int rc = SQLITE_OK;
-    const SqliteStatement query =
-        db.prepare("SELECT position, name, type, max_length FROM catalogue ORDER BY position", &rc);
+    const SqliteStatement query
+        = db.prepare("SELECT position, name, type, max_length FROM catalogue ORDER BY position", &rc);
     if (!query)
         return fail((rc & 0xff) == SQLITE_ERROR ? notOurs(file) : readError(file, rc));
     QList<FieldSpec> loaded;
     sqlite3_stmt *s = query.get();
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        const auto type =
-            typeFromName(QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(s, 2)),
-                                        sqlite3_column_bytes(s, 2)));
+        const auto type = typeFromName(
+            QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(s, 2)), sqlite3_column_bytes(s, 2)));
         if (sqlite3_column_int64(s, 0) != loaded.size() + 1 || sqlite3_column_type(s, 1) != SQLITE_TEXT || !type
             || sqlite3_column_type(s, 3) != SQLITE_INTEGER || sqlite3_column_int64(s, 3) < 0
             || sqlite3_column_int64(s, 3) > INT_MAX)
             return fail(notOurs(file));
-        loaded.append(FieldSpec{QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1)),
-                                                  sqlite3_column_bytes(s, 1)),
-                                *type, int(sqlite3_column_int64(s, 3))});
+        loaded.append(FieldSpec {
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1)), sqlite3_column_bytes(s, 1)),
+            *type, int(sqlite3_column_int64(s, 3))});
     }
     if (rc != SQLITE_DONE)
         return fail(readError(file, rc));
     if (loaded.isEmpty())
         return fail(notOurs(file));
-    if (!fields.isEmpty() && fields.size() != loaded.size())
+    // Reloaded after a rollback or a change elsewhere: only names can have changed.
+    if (!fields.isEmpty()
+        && !std::equal(fields.cbegin(), fields.cend(), loaded.cbegin(), loaded.cend(),
+            [](const FieldSpec &a, const FieldSpec &b) { return a.type == b.type; }))
         return fail(damaged(file));
     fields = loaded;
     indexNames();
@@ -668,10 +719,7 @@ bool RecordTable::Impl::passesQuickCheck()
 
 void RecordTable::Impl::indexNames()
 {
-    // Renames may give two fields one name; the name then finds the first of them.
-    numberByName.clear();
-    for (int i = fields.size() - 1; i >= 0; --i)
-        numberByName.insert(fields[i].name, i + 1);
+    numberByName.rebuild(fields);
 }
 
 void RecordTable::Impl::refreshIfChangedElsewhere()
@@ -769,8 +817,8 @@ bool RecordTable::Impl::toStored(int index, const QVariant &value, StoredValue &
 {
     const FieldSpec &field = fields[index];
     const auto wrongValue = [&](const char *what) {
-        return refuse(QStringLiteral("“%1”不是字段“%2”能存的%3。")
-                          .arg(value.toString(), field.name, QString::fromUtf8(what)));
+        return refuse(
+            QStringLiteral("“%1”不是字段“%2”能存的%3。").arg(value.toString(), field.name, QString::fromUtf8(what)));
     };
     const bool empty = isNullVariant(value);
     const int typeId = value.typeId();
@@ -933,7 +981,6 @@ bool RecordTable::Impl::ensureCached(int index)
 
 bool RecordTable::Impl::loadBlock(qint64 from, qint64 to, bool backward)
 {
-    refreshIfChangedElsewhere();
     from = std::max<qint64>(from, 1);
     to = std::min(to, count);
     block.clear();
@@ -1039,7 +1086,10 @@ bool RecordTable::Impl::append(const QVariantList &values)
     }
     sqlite3_stmt *s = prepared(
         appendStatement,
-        [&]() -> QByteArray { return "INSERT INTO records(" + columnList(n) + ") VALUES(" + parameterList(1, n) + ')'; }, true);
+        [&]() -> QByteArray {
+            return "INSERT INTO records(" + columnList(n) + ") VALUES(" + parameterList(1, n) + ')';
+        },
+        true);
     if (!s)
         return false;
     for (int i = 0; i < n; ++i)
@@ -1237,7 +1287,7 @@ bool RecordTable::Impl::endTransaction(bool commit)
     return false;
 }
 
-RecordTable::RecordTable() : d(std::make_unique<Impl>()) {}
+RecordTable::RecordTable() : d(std::make_unique<Impl>()) { }
 
 RecordTable::~RecordTable() = default;
 
@@ -1298,7 +1348,7 @@ int RecordTable::fieldCount() const
 
 int RecordTable::fieldNumber(const QString &name) const
 {
-    return d->numberByName.value(name, 0);
+    return d->numberByName.find(name);
 }
 
 bool RecordTable::renameField(int number, const QString &newName)

@@ -42,11 +42,14 @@ public:
     RecordTable &operator=(const RecordTable &) = delete;
 
     // Creates the empty table "<pathWithoutExtension>.edb". Never overwrites an existing file.
-    static bool createTable(const QString &pathWithoutExtension, const QList<FieldSpec> &fields,
-                            QString *error = nullptr);
+    static bool createTable(
+        const QString &pathWithoutExtension, const QList<FieldSpec> &fields, QString *error = nullptr);
 
     // Opens "<path>" or "<path>.edb". Opening an open table again re-opens it. A file that is not one of our
-    // tables, or is damaged, is refused with an error and left untouched.
+    // tables, or is damaged, is refused with an error and left untouched; the object is then closed. A
+    // write-protected file opens for reading, and every write then fails.
+    // Each object caches its current rows: changes made through another object on the same file show from
+    // the next gotoFirst or gotoLast on.
     bool openTable(const QString &path);
     void closeTable();
     bool isOpen() const;
@@ -70,6 +73,7 @@ public:
     // Rewrites the current record; a null QVariant (or a missing trailing value) keeps that field.
     bool rewriteRecord(const QVariantList &values);
 
+    // A null QVariant, with lastError, when there is no current record or no such field.
     QVariant readField(int number) const;
     QVariant readField(const QString &name) const;
     bool writeField(int number, const QVariant &value);
@@ -96,7 +100,9 @@ public:
     QString lastError() const;
 
     // Groups several writes into one atomic, durable change. Without commit(), or when a write inside
-    // failed, the destructor rolls everything back.
+    // failed, the destructor rolls everything back; after a failed write the later writes of the group are
+    // refused. A Transaction made while another is active joins it: its commit() only reports, and leaving
+    // it without commit() makes the whole group roll back.
     class Transaction
     {
     public:

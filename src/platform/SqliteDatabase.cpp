@@ -42,8 +42,8 @@ bool SqliteDatabase::isReadOnly() const
 SqliteStatement SqliteDatabase::prepare(const QByteArray &sql, int *resultCode) const
 {
     sqlite3_stmt *statement = nullptr;
-    const int rc = sqlite3_prepare_v3(m_db.get(), sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &statement, nullptr);
+    const int rc = sqlite3_prepare_v3(
+        m_db.get(), sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     if (resultCode)
         *resultCode = rc;
     if (rc != SQLITE_OK) {

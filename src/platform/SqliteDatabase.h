@@ -15,7 +15,7 @@ class SqliteStatement
 {
 public:
     SqliteStatement() = default;
-    explicit SqliteStatement(sqlite3_stmt *statement) : m_statement(statement) {}
+    explicit SqliteStatement(sqlite3_stmt *statement) : m_statement(statement) { }
 
     sqlite3_stmt *get() const { return m_statement.get(); }
     explicit operator bool() const { return m_statement != nullptr; }
@@ -32,7 +32,7 @@ private:
 class StatementReset
 {
 public:
-    explicit StatementReset(sqlite3_stmt *statement) : m_statement(statement) {}
+    explicit StatementReset(sqlite3_stmt *statement) : m_statement(statement) { }
     ~StatementReset();
     StatementReset(const StatementReset &) = delete;
     StatementReset &operator=(const StatementReset &) = delete;

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFocusEvent>
@@ -34,6 +35,8 @@ const QString refused = QStringLiteral("用户口令不正确，请勿非法登�
 class Fixture
 {
 public:
+    // A book, so that the chooser that a sign-in loads does not open the new book window.
+    Fixture() { QDir(run.path()).mkpath(QStringLiteral("data/帐一")); }
     ~Fixture()
     {
         delete window.data();

@@ -1,5 +1,5 @@
-#include "TestRegistry.h"
 #include "platform/RecordTable.h"
+#include "TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,10 +17,13 @@ namespace {
 // Number, reason (10 GBK bytes), amount, date, picture, note (4 bytes).
 const QList<FieldSpec> &testFields()
 {
-    static const QList<FieldSpec> fields{
-        {QStringLiteral("编号"), FieldType::Integer},  {QStringLiteral("事由"), FieldType::Text, 10},
-        {QStringLiteral("金额"), FieldType::Single},   {QStringLiteral("日期"), FieldType::DateTime},
-        {QStringLiteral("图片"), FieldType::Bytes},    {QStringLiteral("备注"), FieldType::Text, 4},
+    static const QList<FieldSpec> fields {
+        {QStringLiteral("编号"), FieldType::Integer},
+        {QStringLiteral("事由"), FieldType::Text, 10},
+        {QStringLiteral("金额"), FieldType::Single},
+        {QStringLiteral("日期"), FieldType::DateTime},
+        {QStringLiteral("图片"), FieldType::Bytes},
+        {QStringLiteral("备注"), FieldType::Text, 4},
     };
     return fields;
 }
@@ -106,7 +109,8 @@ private slots:
         QCOMPARE(table.tableName(), base(QStringLiteral("append.edb")));
         QCOMPARE(table.filePath(), base(QStringLiteral("append.edb")));
         QCOMPARE(table.recordCount(), qint64(3));
-        QCOMPARE(column(table, 2), (QStringList{QStringLiteral("第1笔"), QStringLiteral("第2笔"), QStringLiteral("第3笔")}));
+        QCOMPARE(column(table, 2),
+            (QStringList {QStringLiteral("第1笔"), QStringLiteral("第2笔"), QStringLiteral("第3笔")}));
         table.gotoRecord(2);
         QCOMPARE(table.readField(QStringLiteral("编号")), QVariant(qlonglong(20)));
         // Values left out read as the fields' empty values.
@@ -133,13 +137,16 @@ private slots:
         QTest::newRow("date-time") << 4 << QVariant(when) << QVariant(when);
         QTest::newRow("date-time ms") << 4 << QVariant(when.addMSecs(321)) << QVariant(when.addMSecs(321));
         QTest::newRow("date-time in UTC") << 4 << QVariant(when.toUTC()) << QVariant(when);
-        QTest::newRow("date") << 4 << QVariant(QDate(2021, 3, 1)) << QVariant(QDateTime(QDate(2021, 3, 1), QTime(0, 0)));
+        QTest::newRow("date") << 4 << QVariant(QDate(2021, 3, 1))
+                              << QVariant(QDateTime(QDate(2021, 3, 1), QTime(0, 0)));
         QTest::newRow("date-time empty") << 4 << QVariant(QDateTime()) << QVariant(QDateTime());
         QTest::newRow("text") << 2 << QVariant(QStringLiteral("现金a1")) << QVariant(QStringLiteral("现金a1"));
         QTest::newRow("text from number") << 2 << QVariant(12) << QVariant(QStringLiteral("12"));
-        QTest::newRow("bytes with NULs") << 5 << QVariant(QByteArray("\0a\0\xff", 4)) << QVariant(QByteArray("\0a\0\xff", 4));
+        QTest::newRow("bytes with NULs") << 5 << QVariant(QByteArray("\0a\0\xff", 4))
+                                         << QVariant(QByteArray("\0a\0\xff", 4));
         QTest::newRow("bytes empty") << 5 << QVariant(QByteArray()) << QVariant(QByteArray());
-        QTest::newRow("bytes large") << 5 << QVariant(QByteArray(300000, '\x7f')) << QVariant(QByteArray(300000, '\x7f'));
+        QTest::newRow("bytes large") << 5 << QVariant(QByteArray(300000, '\x7f'))
+                                     << QVariant(QByteArray(300000, '\x7f'));
     }
 
     void valuesReadBackAsWritten()
@@ -225,8 +232,8 @@ private slots:
     void rewriteKeepsOmittedAndNullValues()
     {
         RecordTable table;
-        const QVariantList first{1, QStringLiteral("旧事由"), 5.5f, QDateTime(QDate(2020, 1, 2), QTime(0, 0)),
-                                 QByteArray("pic"), QStringLiteral("备")};
+        const QVariantList first {1, QStringLiteral("旧事由"), 5.5f, QDateTime(QDate(2020, 1, 2), QTime(0, 0)),
+            QByteArray("pic"), QStringLiteral("备")};
         QVERIFY(makeTable(table, QStringLiteral("rewrite"), {first, record(2, "b")}));
         table.gotoFirst();
         QCOMPARE(table.readField(2).toString(), QStringLiteral("旧事由"));
@@ -237,7 +244,8 @@ private slots:
         table.closeTable();
 
         QVERIFY(table.openTable(base(QStringLiteral("rewrite"))));
-        const QVariantList expected{qlonglong(7), QStringLiteral("新事由"), 5.5f, first[3], first[4], QStringLiteral("删除")};
+        const QVariantList expected {
+            qlonglong(7), QStringLiteral("新事由"), 5.5f, first[3], first[4], QStringLiteral("删除")};
         table.gotoFirst();
         for (int n = 1; n <= expected.size(); ++n)
             QCOMPARE(table.readField(n), expected[n - 1]);
@@ -258,7 +266,7 @@ private slots:
         QVERIFY(table.openTable(base(QStringLiteral("rename"))));
         QCOMPARE(table.fieldNumber(QStringLiteral("工商银行收")), 2);
         QCOMPARE(table.fields()[1].maxLength, 10);
-        QCOMPARE(column(table, 2), (QStringList{"a", "b"}));
+        QCOMPARE(column(table, 2), (QStringList {"a", "b"}));
         table.gotoFirst();
         QCOMPARE(table.readField(QStringLiteral("工商银行收")).toString(), QStringLiteral("a"));
         // Two fields may end up with one name; the name finds the first.
@@ -308,9 +316,10 @@ private slots:
         QTest::addColumn<bool>("existing");
         QTest::addColumn<QList<FieldSpec>>("fields");
         QTest::newRow("existing file") << true << testFields();
-        QTest::newRow("no fields") << false << QList<FieldSpec>{};
-        QTest::newRow("duplicate names")
-            << false << QList<FieldSpec>{{QStringLiteral("事由"), FieldType::Text, 4}, {QStringLiteral("事由"), FieldType::Integer}};
+        QTest::newRow("no fields") << false << QList<FieldSpec> {};
+        QTest::newRow("duplicate names") << false
+                                         << QList<FieldSpec> {{QStringLiteral("事由"), FieldType::Text, 4},
+                                                {QStringLiteral("事由"), FieldType::Integer}};
     }
 
     void createRefusesExistingFilesAndBadFieldLists()
@@ -361,8 +370,9 @@ private slots:
         } else if (kind == "wal") {
             runSql(path, "PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES(1)");
         } else if (kind == "marks") {
-            runSql(path, "PRAGMA application_id=1416588406; PRAGMA user_version=1;"
-                         "CREATE TABLE records(recno INTEGER PRIMARY KEY, c1)");
+            runSql(path,
+                "PRAGMA application_id=1416588406; PRAGMA user_version=1;"
+                "CREATE TABLE records(recno INTEGER PRIMARY KEY, c1)");
         } else {
             RecordTable table;
             QVERIFY(RecordTable::createTable(folder.filePath(QStringLiteral("账套")), testFields()));
@@ -470,7 +480,7 @@ private slots:
             if (ending != "none")
                 QCOMPARE(transaction.commit(), kept);
         }
-        const QStringList expected = kept ? QStringList{"changed", "b", "c"} : QStringList{"a", "b"};
+        const QStringList expected = kept ? QStringList {"changed", "b", "c"} : QStringList {"a", "b"};
         QCOMPARE(table.recordCount(), qint64(expected.size()));
         QCOMPARE(column(table, 2), expected);
         QCOMPARE(table.fieldNumber(QStringLiteral("事由")), kept ? 0 : 2);
