@@ -173,6 +173,8 @@ void SignInWindow::onSignInClicked()
         if (!result.rememberFlagStored)
             m_state.prompter().message(
                 QStringLiteral("记住密码的设置无法保存到用户信息文件。"), MessageFlags::IconInformation, errorCaption);
+        // The chooser may open the new book window at once; the sign-in is done and should not stand behind it.
+        hide();
         BookChooserWindow::load(m_state);
         close();
         return;

@@ -6,6 +6,7 @@
 #include "books/NewBookWindow.h"
 #include "journal/JournalWindow.h"
 #include "store/PeriodSettings.h"
+#include "store/PeriodSettings.h"
 #include "store/TableCreation.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -31,10 +33,12 @@ class Fixture
 public:
     ~Fixture()
     {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (qobject_cast<JournalWindow *>(window))
-                delete window;
-        }
+        // Deleting a journal deletes its own top-level helpers too, so the list is taken as guarded pointers.
+        QList<QPointer<JournalWindow>> open;
+        for (JournalWindow *journal : journals())
+            open << journal;
+        for (const QPointer<JournalWindow> &journal : std::as_const(open))
+            delete journal.data();
         delete run.state->bookChooserWindow.data();
     }
 
@@ -55,8 +59,14 @@ public:
     {
         QVERIFY(QDir().mkpath(run.file(u"data/"_qs + book + u"/"_qs + book)));
         QVERIFY(createClaimsDatabase(run.path(), book + u"/"_qs + book + u"/"_qs + book + u"nidode"_qs, run.prompter));
-        for (const QString &period : periods)
+        for (const QString &period : periods) {
             QVERIFY(createPeriodDatabase(run.path(), book + u"/"_qs + period, run.prompter));
+            // The journal that opening shows reads the period's opening balances.
+            QVERIFY(QDir().mkpath(run.file(u"data/"_qs + book + u"/"_qs + period)));
+            const PeriodSettings settings(run.file(u"data/"_qs + book + u"/"_qs + period + u"/peizhi.ini"_qs));
+            QVERIFY(settings.setText(PeriodSettings::openingCash, u"0.00"_qs));
+            QVERIFY(settings.setText(PeriodSettings::openingBank, u"0.00"_qs));
+        }
     }
 
     BookChooserWindow *open()
