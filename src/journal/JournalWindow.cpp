@@ -441,7 +441,6 @@ void JournalWindow::onCreated()
 
     setFocus();
     writeStatusBar();
-    m_reasonCombo->setCurrentIndex(-1);
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
     onLastPageClicked();
@@ -501,7 +500,7 @@ void JournalWindow::writeStatusBar()
 
 void JournalWindow::renderEntryForm()
 {
-    const EntryDraft &draft = m_model.draft();
+    const EntryDraft draft = m_model.draft(); // a copy: the writes below run handlers that write the draft
     m_subjectCombo->setCurrentIndex(draft.kind ? int(*draft.kind) : -1);
     {
         // A date the program writes is no choice of the cashier's: no warning.
@@ -509,9 +508,9 @@ void JournalWindow::renderEntryForm()
         if (draft.date.isValid())
             m_dateBox->setDate(draft.date);
     }
+    m_reasonCombo->setCurrentIndex(-1);
     m_reasonCombo->setEditText(draft.reason);
-    const QString amount = draft.amount; // the writes below write the draft back
-    setAmountText(amount);
+    setAmountText(draft.amount);
     m_entryNumberBox->setText(draft.entryNumber > 0 ? QString::number(draft.entryNumber) : QString());
 }
 

@@ -3,6 +3,8 @@
 #include "journal/JournalWindow.h"
 #include "platform/RecordTable.h"
 #include "store/JournalRecord.h"
+#include "store/PhraseLibrary.h"
+#include "store/RunPaths.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -154,6 +156,20 @@ private slots:
         f.button("保存")->click();
         QCOMPARE(f.period.field(4, JournalField::CashIn), QStringLiteral("20.00"));
         QCOMPARE(f.text("现余报编辑框"), QStringLiteral("1803.32"));
+    }
+
+    // Choosing a kind brings its phrases and keeps a reason typed before.
+    void kindBringsItsPhrases()
+    {
+        Form f;
+        const PhraseLibrary library(RunPaths(f.run.path()).phraseLibraryPath(f.run.state->currentBookName));
+        QVERIFY(library.setPhrases(EntryKind::CashOut, {QStringLiteral("买纸"), QStringLiteral("邮费")}));
+        f.open();
+        f.typeChinese(f.reasonCombo()->lineEdit(), QStringLiteral("付"));
+        f.chooseKind(1);
+        QCOMPARE(f.reasonCombo()->count(), 2);
+        QCOMPARE(f.reasonCombo()->itemText(1), QStringLiteral("邮费"));
+        QCOMPARE(f.reasonCombo()->currentText(), QStringLiteral("付"));
     }
 
     void amountBox_data()
