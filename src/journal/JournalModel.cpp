@@ -14,6 +14,8 @@ namespace tolvane {
 
 namespace {
 
+const QString zeroText = QStringLiteral("0");
+
 QString textField(const RecordTable &table, int number)
 {
     return table.readField(number).toString();
@@ -310,16 +312,6 @@ QString JournalModel::reportOnce(const QStringList &problems)
     return text;
 }
 
-} // namespace tolvane
-
-namespace tolvane {
-
-namespace {
-
-const QString zeroText = QStringLiteral("0");
-
-} // namespace
-
 // The balance of each account as the entry starts from: the account's balance after the last record, "0"
 // for an account the period does not have.
 void JournalModel::syncDraftBalances(EntryDraft &draft) const
@@ -385,7 +377,7 @@ std::optional<QDate> JournalModel::periodStartDate() const
 
 // The amount as an amount text, routed by the kind: what is stored is always the amount that was checked,
 // also when the form was not left after the amount was typed.
-void JournalModel::stageAmount(EntryDraft &staged) const
+void JournalModel::stageAmount(EntryDraft &staged)
 {
     staged.amount = Money::parse(staged.amount).toAmountText();
     tolvane::routeAmount(staged);

@@ -186,7 +186,7 @@ private:
     QString reportOnce(const QStringList &problems);
 
     void syncDraftBalances(EntryDraft &draft) const;
-    void stageAmount(EntryDraft &staged) const;
+    static void stageAmount(EntryDraft &staged);
     QVariantList newRecordValues(const EntryDraft &staged) const;
     static QVariantList rewrittenFields(const EntryDraft &staged, int kind);
     RecordAmounts readRecordAmounts() const;
