@@ -4,13 +4,17 @@
 #include "store/DateText.h"
 #include "store/PeriodSettings.h"
 
+#include <QDateTime>
 #include <QVariantList>
 
+#include <algorithm>
 #include <utility>
 
 namespace tolvane {
 
 namespace {
+
+const QString zeroText = QStringLiteral("0");
 
 QString textField(const RecordTable &table, int number)
 {
@@ -63,6 +67,11 @@ QString JournalModel::reload()
             problems << failure;
     }
     loadBankAccountBalances();
+    m_chosenRecord = 0;
+    m_draft.entryNumber = nextEntryNumber();
+    m_draft.reason.clear();
+    m_draft.amount = QStringLiteral("0");
+    syncDraftBalances(m_draft);
     return reportOnce(problems);
 }
 
@@ -284,6 +293,14 @@ JournalRow JournalModel::subtotalRow(const EntryAmounts &pageSums) const
     return row;
 }
 
+const JournalPage &JournalModel::showPageOf(qint64 record)
+{
+    const qint64 page = (std::max<qint64>(record, 1) - 1) / m_paging.journalPageSize() + 1;
+    if (!showPage(QString::number(page)).isEmpty())
+        showLastPage();
+    return m_page;
+}
+
 QString JournalModel::reportOnce(const QStringList &problems)
 {
     const QString text = problems.join(u'\n');
@@ -293,6 +310,427 @@ QString JournalModel::reportOnce(const QStringList &problems)
     }
     m_reported = text;
     return text;
+}
+
+// The balance of each account as the entry starts from: the account's balance after the last record, "0"
+// for an account the period does not have.
+void JournalModel::syncDraftBalances(EntryDraft &draft) const
+{
+    for (int k = 1; k <= maxBankAccounts; ++k)
+        draft.accountBalance(k) = k <= journalBankCount() ? m_accountBalances[k - 1].toAmountText() : zeroText;
+}
+
+void JournalModel::resetForNextEntry()
+{
+    m_draft.amount = zeroText;
+    m_draft.routed = RoutedAmounts();
+    m_draft.clearAccountMovements();
+    m_draft.clearPictures();
+    m_draft.reason.clear();
+    m_draft.status.clear();
+    m_draft.entryNumber = nextEntryNumber();
+    m_chosenRecord = 0;
+    syncDraftBalances(m_draft);
+}
+
+void JournalModel::startNewEntry()
+{
+    resetForNextEntry();
+    m_draft.kind.reset();
+    m_draft.bankAccount = zeroText;
+}
+
+void JournalModel::chooseKind(std::optional<EntryKind> kind)
+{
+    m_draft.kind = kind;
+    tolvane::routeAmount(m_draft);
+    if (kind == EntryKind::CashIn || kind == EntryKind::CashOut)
+        m_draft.bankAccount = zeroText;
+}
+
+void JournalModel::routeAmount()
+{
+    tolvane::routeAmount(m_draft);
+}
+
+void JournalModel::setBankAccount(std::optional<int> k)
+{
+    m_draft.bankAccount = k ? QString::number(*k) : QString();
+}
+
+QStringList JournalModel::bankAccountChoiceBalances() const
+{
+    const int accounts = journalBankCount();
+    std::array<Money, maxBankAccounts> balances = m_accountBalances;
+    if (m_chosenRecord > 0)
+        balances = balancesBefore(m_chosenRecord).accounts;
+    QStringList texts;
+    for (int k = 1; k <= accounts; ++k)
+        texts << balances[k - 1].toAmountText();
+    return texts;
+}
+
+std::optional<QDate> JournalModel::periodStartDate() const
+{
+    return PeriodSettings::ofPeriodPath(m_periodPath).date(PeriodSettings::startDate);
+}
+
+// The amount as an amount text, routed by the kind: what is stored is always the amount that was checked,
+// also when the form was not left after the amount was typed.
+void JournalModel::stageAmount(EntryDraft &staged)
+{
+    staged.amount = Money::parse(staged.amount).toAmountText();
+    tolvane::routeAmount(staged);
+}
+
+JournalModel::RecordAmounts JournalModel::amountsOf(const EntryDraft &staged)
+{
+    RecordAmounts amounts;
+    amounts.entry = {Money::parse(staged.routed.cashIn), Money::parse(staged.routed.cashOut),
+        Money::parse(staged.routed.bankIn), Money::parse(staged.routed.bankOut)};
+    for (int k = 1; k <= maxBankAccounts; ++k) {
+        amounts.accountIn[k - 1] = Money::parse(staged.accountIn(k));
+        amounts.accountOut[k - 1] = Money::parse(staged.accountOut(k));
+    }
+    return amounts;
+}
+
+JournalModel::RecordAmounts JournalModel::readRecordAmounts() const
+{
+    RecordAmounts amounts;
+    amounts.entry = readEntryAmounts(m_table);
+    for (int k = 1; k <= journalBankCount(); ++k) {
+        amounts.accountIn[k - 1] = amountField(m_table, JournalField::accountIn(k));
+        amounts.accountOut[k - 1] = amountField(m_table, JournalField::accountOut(k));
+    }
+    return amounts;
+}
+
+// Adds a record's amounts to the period's totals (sign +1) or takes them out (-1).
+void JournalModel::countRecord(const RecordAmounts &amounts, int sign)
+{
+    const auto add = [sign](Money &total, Money amount) { total += sign > 0 ? amount : -amount; };
+    add(m_report.totalCashIn, amounts.entry.cashIn);
+    add(m_report.totalCashOut, amounts.entry.cashOut);
+    add(m_report.totalBankIn, amounts.entry.bankIn);
+    add(m_report.totalBankOut, amounts.entry.bankOut);
+    for (int k = 1; k <= journalBankCount(); ++k) {
+        add(m_accountIn[k - 1], amounts.accountIn[k - 1]);
+        add(m_accountOut[k - 1], amounts.accountOut[k - 1]);
+    }
+}
+
+QVariantList JournalModel::newRecordValues(const EntryDraft &staged) const
+{
+    const EntryAmounts amounts = amountsOf(staged).entry;
+    const Money cash = m_report.runningCashBalance + amounts.cashIn - amounts.cashOut;
+    const Money bank = m_report.runningBankBalance + amounts.bankIn - amounts.bankOut;
+    QVariantList values;
+    values.reserve(JournalField::Count);
+    values << qlonglong(staged.entryNumber) << staged.reason << staged.routed.cashIn << staged.routed.cashOut
+           << staged.routed.bankIn << staged.routed.bankOut << QDateTime(staged.date, QTime(0, 0)) << staged.status
+           << qlonglong(int(*staged.kind)) << cash.toAmountText() << bank.toAmountText();
+    for (const QString &field : staged.accountFields)
+        values << field;
+    for (const QByteArray &picture : staged.pictures)
+        values << picture;
+    values << staged.bankAccount;
+    return values;
+}
+
+EntryOutcome JournalModel::saveEntry()
+{
+    EntryOutcome outcome;
+    const Money amount = Money::parse(m_draft.amount);
+    if (!m_draft.kind)
+        outcome.refusal = QStringLiteral("请选择登账科目");
+    else if (amount.isZero())
+        outcome.refusal = QStringLiteral("不要忘了填写金额");
+    else if (amount < Money())
+        outcome.refusal = QStringLiteral("金额确认是") + m_draft.amount + QStringLiteral("吗,不符合财务操作规范。");
+    if (!outcome.refusal.isEmpty())
+        return outcome;
+
+    EntryDraft staged = m_draft;
+    stageAmount(staged);
+    syncDraftBalances(staged);
+    postToChosenAccount(staged, journalBankCount());
+
+    // The claims posting of the entry comes here: between the bank posting and the append, and undone when
+    // the append fails.
+
+    const qint64 before = m_table.recordCount();
+    if (isReadOnly() || !m_table.appendRecord(newRecordValues(staged))) {
+        outcome.failure = QStringLiteral("保存失败：")
+            + (isReadOnly() ? QStringLiteral("这是已结账期间的账簿，不能修改。") : m_table.lastError());
+        return outcome;
+    }
+    outcome.record = m_table.recordCount();
+
+    const RecordAmounts amounts = amountsOf(staged);
+    countRecord(amounts, +1);
+    m_report.runningCashBalance += amounts.entry.cashIn - amounts.entry.cashOut;
+    m_report.runningBankBalance += amounts.entry.bankIn - amounts.entry.bankOut;
+    for (int k = 1; k <= journalBankCount(); ++k)
+        m_accountBalances[k - 1] = Money::parse(staged.accountBalance(k));
+    m_paging.setRecordCount(outcome.record);
+    if (m_checked && m_checked->recordCount == before)
+        m_checked->recordCount = outcome.record;
+
+    m_draft = staged;
+    resetForNextEntry();
+    return outcome;
+}
+
+bool JournalModel::chooseRow(const JournalRow &row)
+{
+    QStringList cells = row.cells;
+    while (cells.size() < JournalColumn::FixedCount)
+        cells << QString();
+    const bool isEntry = row.recordNumber >= 1 && row.recordNumber <= m_table.recordCount();
+    m_chosenRecord = isEntry ? row.recordNumber : 0;
+
+    m_draft.entryNumber = cells[JournalColumn::EntryNumber].toLongLong();
+    m_draft.reason = cells[JournalColumn::Reason];
+    if (const std::optional<QDate> date = parseDateText(cells[JournalColumn::Date]))
+        m_draft.date = *date;
+    m_draft.status = cells[JournalColumn::Status];
+    if (isEntry) {
+        m_table.gotoRecord(row.recordNumber);
+        m_draft.bankAccount = textField(m_table, JournalField::BankAccountNumber);
+    }
+
+    // Kind and amount from the amount cells, a later match overriding an earlier one; a deleted entry
+    // matches none and leaves both as they were.
+    const auto filled = [&cells](int column) { return !cells[column].isEmpty(); };
+    if (filled(JournalColumn::CashIn)) {
+        m_draft.kind = filled(JournalColumn::BankOut) ? EntryKind::BankToCash : EntryKind::CashIn;
+        m_draft.amount = cells[JournalColumn::CashIn];
+    }
+    if (filled(JournalColumn::CashOut)) {
+        m_draft.kind = filled(JournalColumn::BankIn) ? EntryKind::CashToBank : EntryKind::CashOut;
+        m_draft.amount = cells[JournalColumn::CashOut];
+    }
+    if (filled(JournalColumn::BankIn) && !filled(JournalColumn::CashOut)) {
+        m_draft.kind = EntryKind::TransferIn;
+        m_draft.amount = cells[JournalColumn::BankIn];
+    }
+    if (filled(JournalColumn::BankOut) && !filled(JournalColumn::CashIn)) {
+        m_draft.kind = EntryKind::TransferOut;
+        m_draft.amount = cells[JournalColumn::BankOut];
+    }
+    m_draft.amount = stripThousandsSeparators(m_draft.amount);
+    tolvane::routeAmount(m_draft);
+    return filled(JournalColumn::EntryNumber);
+}
+
+// Every field the form gives; the running balances (set by the rebuild) and the pictures keep their
+// stored values.
+QVariantList JournalModel::rewrittenFields(const EntryDraft &staged, int kind)
+{
+    QVariantList values(JournalField::Count);
+    const auto set = [&values](int field, const QVariant &value) { values[field - 1] = value; };
+    set(JournalField::EntryNumber, qlonglong(staged.entryNumber));
+    set(JournalField::Reason, staged.reason);
+    set(JournalField::CashIn, staged.routed.cashIn);
+    set(JournalField::CashOut, staged.routed.cashOut);
+    set(JournalField::BankIn, staged.routed.bankIn);
+    set(JournalField::BankOut, staged.routed.bankOut);
+    set(JournalField::Date, QDateTime(staged.date, QTime(0, 0)));
+    set(JournalField::Status, staged.status);
+    set(JournalField::Kind, qlonglong(kind));
+    for (int k = 1; k <= maxBankAccounts; ++k) {
+        set(JournalField::accountIn(k), staged.accountIn(k));
+        set(JournalField::accountOut(k), staged.accountOut(k));
+    }
+    set(JournalField::BankAccountNumber, staged.bankAccount);
+    return values;
+}
+
+EntryOutcome JournalModel::modifyChosenEntry()
+{
+    EntryOutcome outcome;
+    if (m_chosenRecord == 0)
+        return outcome;
+    if (!m_draft.kind)
+        outcome.refusal = QStringLiteral("请选择登账科目");
+    else if (isZeroAmountText(m_draft.amount))
+        outcome.refusal = QStringLiteral("不要忘了填写金额。");
+    else if (Money::parse(m_draft.amount) < Money())
+        outcome.refusal = QStringLiteral("金额确认是") + m_draft.amount + QStringLiteral("吗,不符合操作规范。");
+    if (!outcome.refusal.isEmpty())
+        return outcome;
+
+    EntryDraft staged = m_draft;
+    staged.status.clear(); // a modified entry is open, also when it was deleted
+    stageAmount(staged);
+    syncDraftBalances(staged);
+    postToChosenAccount(staged, journalBankCount());
+    return rewriteChosenEntry(rewrittenFields(staged, int(*staged.kind)), staged, QStringLiteral("修改失败："));
+}
+
+EntryOutcome JournalModel::deleteChosenEntry()
+{
+    if (m_chosenRecord == 0)
+        return EntryOutcome();
+    EntryDraft staged = m_draft;
+    staged.amount = zeroText;
+    staged.routed = RoutedAmounts();
+    staged.clearAccountMovements();
+    staged.clearPictures();
+    staged.reason.clear();
+    staged.status = entryStatusText(EntryStatus::Deleted);
+    staged.bankAccount = zeroText;
+    // Without a chosen kind the record keeps its own: no record is stored without one.
+    m_table.gotoRecord(m_chosenRecord);
+    const int kind = staged.kind ? int(*staged.kind) : int(m_table.readField(JournalField::Kind).toLongLong());
+    QVariantList fields = rewrittenFields(staged, kind);
+    for (int n = 1; n <= maxVoucherPictures; ++n)
+        fields[JournalField::voucher(n) - 1] = QByteArray();
+    return rewriteChosenEntry(fields, staged, QStringLiteral("删除失败："));
+}
+
+// The chosen record rewritten and the later balances rebuilt in one transaction; the model and the form
+// follow only when it was committed.
+EntryOutcome JournalModel::rewriteChosenEntry(
+    const QVariantList &fields, const EntryDraft &staged, const QString &failurePrefix)
+{
+    EntryOutcome outcome;
+    const qint64 chosen = m_chosenRecord;
+    if (isReadOnly()) {
+        outcome.failure = failurePrefix + QStringLiteral("这是已结账期间的账簿，不能修改。");
+        return outcome;
+    }
+    std::optional<RecordTable::Transaction> transaction(std::in_place, m_table);
+    m_table.gotoRecord(chosen);
+    const RecordAmounts before = readRecordAmounts();
+    QString error;
+    std::optional<Balances> end;
+    if (m_table.rewriteRecord(fields))
+        end = rebuildChains(chosen, transaction, &error);
+    else
+        error = m_table.lastError();
+    if (end && !transaction->commit()) {
+        error = m_table.lastError();
+        end.reset();
+    }
+    transaction.reset(); // rolls back unless committed
+    if (!end) {
+        outcome.failure = failurePrefix + error;
+        return outcome;
+    }
+
+    countRecord(before, -1);
+    countRecord(amountsOf(staged), +1);
+    applyBalances(*end);
+    outcome.record = chosen;
+    m_draft = staged;
+    resetForNextEntry();
+    return outcome;
+}
+
+JournalModel::Balances JournalModel::balancesBefore(qint64 record) const
+{
+    Balances balances;
+    const int accounts = journalBankCount();
+    if (record <= 1) {
+        balances.cash = openingCash();
+        balances.bank = openingBank();
+        for (int k = 1; k <= accounts; ++k)
+            balances.accounts[k - 1] = m_accountOpenings[k - 1];
+        return balances;
+    }
+    m_table.gotoRecord(record - 1);
+    balances.cash = amountField(m_table, JournalField::CashBalance);
+    balances.bank = amountField(m_table, JournalField::BankBalance);
+    for (int k = 1; k <= accounts; ++k)
+        balances.accounts[k - 1] = amountField(m_table, JournalField::accountBalance(k));
+    return balances;
+}
+
+// The walk of the rebuild from record `from` on, inside the caller's transaction (begun here at the first
+// record that changes when the caller has none). The balances after the last record, or nothing when a
+// write failed.
+std::optional<JournalModel::Balances> JournalModel::rebuildChains(
+    qint64 from, std::optional<RecordTable::Transaction> &transaction, QString *error)
+{
+    if (isReadOnly()) {
+        *error = QStringLiteral("这是已结账期间的账簿，不能修改。");
+        return std::nullopt;
+    }
+    if (from < 1 || from > m_table.recordCount() + 1) {
+        *error = QStringLiteral("没有第%1笔账。").arg(from);
+        return std::nullopt;
+    }
+    const int accounts = journalBankCount();
+    // A chain that starts at an opening that could not be read keeps its stored values: rebasing it on a
+    // stand-in 0 would overwrite right balances with wrong ones.
+    const bool cashChain = from > 1 || m_openingCash.has_value();
+    const bool bankChains = from > 1 || m_openingBank.has_value();
+    Balances running = balancesBefore(from);
+    QVariantList values;
+    for (m_table.gotoRecord(from); !m_table.isPastEnd(); m_table.skipRecords()) {
+        const EntryAmounts amounts = readEntryAmounts(m_table);
+        running.cash += amounts.cashIn;
+        running.cash -= amounts.cashOut;
+        running.bank += amounts.bankIn;
+        running.bank -= amounts.bankOut;
+
+        values = QVariantList(JournalField::accountBalance(maxBankAccounts)); // null values keep their fields
+        bool differs = false;
+        const auto update = [&](int field, Money balance) {
+            const QString text = balance.toAmountText();
+            if (textField(m_table, field) != text) {
+                values[field - 1] = text;
+                differs = true;
+            }
+        };
+        if (cashChain)
+            update(JournalField::CashBalance, running.cash);
+        if (bankChains)
+            update(JournalField::BankBalance, running.bank);
+        for (int k = 1; k <= accounts; ++k) {
+            Money &balance = running.accounts[k - 1];
+            balance += amountField(m_table, JournalField::accountIn(k));
+            balance -= amountField(m_table, JournalField::accountOut(k));
+            if (bankChains)
+                update(JournalField::accountBalance(k), balance);
+        }
+        if (!differs)
+            continue;
+        if (!transaction)
+            transaction.emplace(m_table);
+        if (!m_table.rewriteRecord(values)) {
+            *error = m_table.lastError();
+            return std::nullopt;
+        }
+    }
+    return running;
+}
+
+void JournalModel::applyBalances(const Balances &end)
+{
+    m_report.runningCashBalance = end.cash;
+    m_report.runningBankBalance = end.bank;
+    for (int k = 1; k <= journalBankCount(); ++k)
+        m_accountBalances[k - 1] = end.accounts[k - 1];
+    syncDraftBalances(m_draft);
+}
+
+QString JournalModel::rebuildBalancesFrom(qint64 record)
+{
+    std::optional<RecordTable::Transaction> transaction;
+    QString error;
+    std::optional<Balances> end = rebuildChains(record, transaction, &error);
+    if (end && transaction && !transaction->commit()) {
+        error = m_table.lastError();
+        end.reset();
+    }
+    transaction.reset(); // rolls back unless committed
+    if (!end)
+        return QStringLiteral("各笔账的余额重算失败，账簿未作改动：") + error;
+    applyBalances(*end);
+    return QString();
 }
 
 } // namespace tolvane

@@ -1,20 +1,36 @@
 #pragma once
 
+#include "journal/EntryDraft.h"
 #include "journal/InstantReport.h"
 #include "journal/JournalPage.h"
 #include "journal/JournalPaging.h"
+#include "platform/RecordTable.h"
 #include "store/JournalRecord.h"
 #include "store/Money.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <array>
 #include <optional>
 
 namespace tolvane {
 
-class RecordTable;
+// What became of a save, a modify or a delete.
+struct EntryOutcome
+{
+    // The form's check refused the entry: the message for the cashier (flags 0, no caption).
+    QString refusal;
+    // A write failed: what failed, for a message with the caption "错误". The records, the model and the
+    // form are as they were before.
+    QString failure;
+    // The record written, when the operation was done.
+    qint64 record = 0;
+
+    bool isDone() const { return record > 0; }
+};
 
 // The open period's journal as the journal window shows it: the opening balances and bank accounts of its
 // settings, the instant report, the per-account balances and sums, and the page of records shown.
@@ -24,6 +40,10 @@ class RecordTable;
 // the period is opened and whenever its openings or its number of records changed since the last walk;
 // only records whose stored balance differs are rewritten, all in one transaction. A model on an archive
 // (ReadOnly) never writes.
+//
+// The model also owns the entry being typed (EntryDraft) and stores it: a save appends one record and
+// moves the report, the totals and the balances by that record alone; a modify or a delete rewrites the
+// chosen record and then only those later records whose running balances change.
 class JournalModel
 {
 public:
@@ -33,8 +53,9 @@ public:
     JournalModel(RecordTable &table, QString periodPath, Access access = Access::ReadWrite);
 
     // The model's part of the journal reload: reads the period's settings again, recomputes the instant
-    // report when the records or the openings may have changed, and loads each account's balance. Returns
-    // a problem for the cashier (caption "错误") the first time it is found, else "".
+    // report when the records or the openings may have changed, and loads each account's balance. The form
+    // gets the next entry number and loses its reason and amount. Returns a problem for the cashier
+    // (caption "错误") the first time it is found, else "".
     QString reload();
     // Walks every record from the openings: the instant report, the per-account sums and the stored running
     // balances, rewriting those that differ from the running sums (rebuildRunningBalances). Returns "" or
@@ -84,8 +105,69 @@ public:
     // The page whose number the cashier typed; "" when shown, else the refusal to show (flags 64).
     QString showPage(const QString &typed);
     const JournalPage &shownPage() const { return m_page; }
+    // The page that holds the record.
+    const JournalPage &showPageOf(qint64 record);
+
+    // The entry being typed. The window writes what the cashier types into it.
+    EntryDraft &draft() { return m_draft; }
+    const EntryDraft &draft() const { return m_draft; }
+    // The entry number, reason, status, amount, routed amounts, account movements and pictures of a new
+    // entry; the kind, the date and the bank account stay for the next one.
+    void resetForNextEntry();
+    // A new entry from scratch: as resetForNextEntry, and no kind and no bank account either.
+    void startNewEntry();
+    // A kind chosen (nothing: none): the amount is routed by it, and a cash kind has no bank account.
+    void chooseKind(std::optional<EntryKind> kind);
+    // Routes the amount as typed by the kind.
+    void routeAmount();
+    // The account chosen for a bank kind; nothing when the choice was cancelled.
+    void setBankAccount(std::optional<int> k);
+    // The balances the bank account choice shows, one amount text per account of journalBankCount():
+    // after the predecessor of the chosen record while a row is chosen, else after the last record (the
+    // opening amounts in an empty period).
+    QStringList bankAccountChoiceBalances() const;
+    // ksrq of the period's settings, when it is a date.
+    std::optional<QDate> periodStartDate() const;
+
+    // Checks the entry, posts it to its bank account and appends it as the next record. The form is then
+    // ready for the next entry. Needs no window.
+    EntryOutcome saveEntry();
+
+    // A list row chosen: its cells fill the form (kind and amount from the amount cells, the bank account
+    // from the record) and its record becomes the one that modify and delete act on. False for the subtotal
+    // row, which chooses no record.
+    bool chooseRow(const JournalRow &row);
+    // The record of the row last chosen; 0 when the form holds a new entry.
+    qint64 chosenRecord() const { return m_chosenRecord; }
+    // Rewrites the chosen record from the form as an open entry and rebuilds the later balances, all in one
+    // transaction.
+    EntryOutcome modifyChosenEntry();
+    // Turns the chosen record into a deleted entry (no reason, no amounts, no pictures, status "删除") and
+    // rebuilds the later balances, all in one transaction.
+    EntryOutcome deleteChosenEntry();
+
+    // Recomputes the cash, bank and per-account running balances of the record (1..recordCount) and of every
+    // later one, from the balances of its predecessor or, for record 1, from the openings. Rewrites only the
+    // records whose stored balances change, in one transaction. Returns "" or what failed; a failure leaves
+    // every record as it was.
+    QString rebuildBalancesFrom(qint64 record);
 
 private:
+    // The running values after a record: cash, bank and each account.
+    struct Balances
+    {
+        Money cash;
+        Money bank;
+        std::array<Money, maxBankAccounts> accounts {};
+    };
+    // The stored values of a record that the period's totals count.
+    struct RecordAmounts
+    {
+        EntryAmounts entry;
+        std::array<Money, maxBankAccounts> accountIn {};
+        std::array<Money, maxBankAccounts> accountOut {};
+    };
+
     struct CheckedState
     {
         std::optional<Money> openingCash;
@@ -102,6 +184,19 @@ private:
     JournalRow readRow() const;
     JournalRow subtotalRow(const EntryAmounts &pageSums) const;
     QString reportOnce(const QStringList &problems);
+
+    void syncDraftBalances(EntryDraft &draft) const;
+    static void stageAmount(EntryDraft &staged);
+    QVariantList newRecordValues(const EntryDraft &staged) const;
+    static QVariantList rewrittenFields(const EntryDraft &staged, int kind);
+    RecordAmounts readRecordAmounts() const;
+    static RecordAmounts amountsOf(const EntryDraft &staged);
+    void countRecord(const RecordAmounts &amounts, int sign);
+    EntryOutcome rewriteChosenEntry(const QVariantList &fields, const EntryDraft &staged, const QString &failurePrefix);
+    Balances balancesBefore(qint64 record) const;
+    std::optional<Balances> rebuildChains(
+        qint64 from, std::optional<RecordTable::Transaction> &transaction, QString *error);
+    void applyBalances(const Balances &end);
 
     RecordTable &m_table;
     QString m_periodPath;
@@ -123,6 +218,9 @@ private:
 
     JournalPaging m_paging;
     JournalPage m_page;
+
+    EntryDraft m_draft;
+    qint64 m_chosenRecord = 0;
 };
 
 } // namespace tolvane

@@ -30,6 +30,12 @@ double leadingNumber(QStringView text)
     return ok ? value : 0.0;
 }
 
+// C++ division truncates toward zero and its remainder takes the dividend's sign, as the counters need.
+qint64 pageCountOf(qint64 records, qint64 pageSize)
+{
+    return records / pageSize + (records % pageSize != 0 ? 1 : 0);
+}
+
 std::optional<qint64> wholeNumber(QStringView text)
 {
     bool ok = false;
@@ -52,12 +58,16 @@ bool JournalPaging::setPageSize(int size)
     if (size < 1 || size > maxPageSize)
         return false;
     m_pageSize = size;
+    m_pageCount = pageCountOf(m_recordCount, m_pageSize);
     return true;
 }
 
+// The page count follows the record count at once: a jump right after a save or a reload must not be
+// measured against the pages of the previous view.
 void JournalPaging::setRecordCount(qint64 count)
 {
     m_recordCount = std::max<qint64>(count, 0);
+    m_pageCount = pageCountOf(m_recordCount, m_pageSize);
 }
 
 PageRange JournalPaging::lastPage()
@@ -172,9 +182,8 @@ void JournalPaging::enableAll()
 
 void JournalPaging::updatePageCounters()
 {
+    m_pageCount = pageCountOf(m_recordCount, m_pageSize);
     const qint64 n = m_pageSize;
-    // C++ division truncates toward zero and its remainder takes the dividend's sign, as the counters need.
-    m_pageCount = m_recordCount / n + (m_recordCount % n != 0 ? 1 : 0);
     m_currentPage = m_pageStart / n + (m_pageStart % n != 0 ? 1 : 0);
 }
 

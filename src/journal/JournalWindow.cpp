@@ -1,11 +1,14 @@
 #include "journal/JournalWindow.h"
 
 #include "app/AppState.h"
+#include "books/BankAccountChoiceWindow.h"
 #include "platform/ChineseNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "store/DateText.h"
 #include "store/EntryKind.h"
+#include "store/PhraseLibrary.h"
+#include "store/RunPaths.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,6 +24,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -147,6 +151,13 @@ JournalWindow::JournalWindow(AppState &state, QWidget *parent)
     connect(m_trayMenu->addAction(QStringLiteral("退出")), &QAction::triggered, this, &JournalWindow::onTrayQuitMenu);
     connect(m_trayMenu->addAction(QStringLiteral("账务")), &QAction::triggered, this, &JournalWindow::onAccountsMenu);
 
+    m_chooseBankAccount = [this](const QStringList &names, const QStringList &balances) {
+        return BankAccountChoiceWindow::choose(m_state, names, balances, this);
+    };
+    m_model.draft().date = m_dateBox->date();
+    connect(m_journalList, &QTreeWidget::itemClicked, this, &JournalWindow::onListRowChosen);
+    connect(m_journalList, &QTreeWidget::itemActivated, this, &JournalWindow::onListEvent1);
+
     insertBankAccountColumns();
     onCreated();
 }
@@ -247,6 +258,7 @@ QGroupBox *JournalWindow::buildEntryGroup()
     m_dateBox = new QDateEdit(m_state.clock().today(), group);
     m_dateBox->setObjectName(QStringLiteral("日期框1"));
     m_dateBox->setCalendarPopup(true);
+    m_dateBox->setKeyboardTracking(false); // a typed date counts when it is complete
     m_dateBox->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
     m_dateBox->setFixedWidth(136);
     grid->addWidget(labelFor("标签1", QStringLiteral("科目名称："), m_subjectCombo, group), 0, 0);
@@ -295,9 +307,18 @@ QGroupBox *JournalWindow::buildEntryGroup()
     grid->addLayout(buttons, 4, 0, 1, 6);
     grid->setColumnStretch(4, 1);
 
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {
-             m_phraseButton, calculator, claims, pictures, m_saveButton, m_modifyButton, m_deleteButton, m_newButton})
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {m_phraseButton, calculator, claims, pictures})
         connect(b, &QAbstractButton::clicked, this, &JournalWindow::notYetBuilt);
+    connect(m_saveButton, &QPushButton::clicked, this, &JournalWindow::onSaveClicked);
+    connect(m_modifyButton, &QPushButton::clicked, this, &JournalWindow::onModifyClicked);
+    connect(m_deleteButton, &QPushButton::clicked, this, &JournalWindow::onDeleteClicked);
+    connect(m_newButton, &QPushButton::clicked, this, &JournalWindow::onNewClicked);
+    // A kind chosen by the cashier (mouse or keys); setting the kind from code chooses nothing.
+    connect(m_subjectCombo, &QComboBox::activated, this, &JournalWindow::onSubjectChosen);
+    connect(m_amountBox, &QLineEdit::textChanged, this, &JournalWindow::onAmountChanged);
+    m_amountBox->installEventFilter(this);
+    connect(m_reasonCombo, &QComboBox::editTextChanged, this, &JournalWindow::onReasonTextChanged);
+    connect(m_dateBox, &QDateEdit::dateChanged, this, &JournalWindow::onDateChanged);
     return group;
 }
 
@@ -420,7 +441,8 @@ void JournalWindow::onCreated()
 
     setFocus();
     writeStatusBar();
-    resetEntryForm();
+    renderEntryForm();
+    setEntryButtons(EntryButtons::NewEntry);
     onLastPageClicked();
     if (!problem.isEmpty())
         m_state.prompter().message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
@@ -476,17 +498,173 @@ void JournalWindow::writeStatusBar()
     m_statusParts[3]->clear();
 }
 
-// The form ready for a new entry; the kind and the date stay for the next one.
-void JournalWindow::resetEntryForm()
+void JournalWindow::renderEntryForm()
 {
+    const EntryDraft draft = m_model.draft(); // a copy: the writes below run handlers that write the draft
+    m_subjectCombo->setCurrentIndex(draft.kind ? int(*draft.kind) : -1);
+    {
+        // A date the program writes is no choice of the cashier's: no warning.
+        const QSignalBlocker blocker(m_dateBox);
+        if (draft.date.isValid())
+            m_dateBox->setDate(draft.date);
+    }
     m_reasonCombo->setCurrentIndex(-1);
-    m_reasonCombo->setEditText(QString());
-    m_amountBox->clear();
-    m_capitalBox->clear();
-    m_deleteButton->setEnabled(false);
-    m_modifyButton->setEnabled(false);
-    m_newButton->setEnabled(false);
-    m_saveButton->setEnabled(true);
+    m_reasonCombo->setEditText(draft.reason);
+    setAmountText(draft.amount);
+    m_entryNumberBox->setText(draft.entryNumber > 0 ? QString::number(draft.entryNumber) : QString());
+}
+
+// Every write of the amount runs onAmountChanged, also one that leaves the text as it was.
+void JournalWindow::setAmountText(const QString &text)
+{
+    if (m_amountBox->text() == text)
+        onAmountChanged();
+    else
+        m_amountBox->setText(text);
+}
+
+void JournalWindow::setEntryButtons(EntryButtons state)
+{
+    const bool chosen = state == EntryButtons::EntryChosen;
+    m_deleteButton->setEnabled(chosen);
+    m_modifyButton->setEnabled(chosen);
+    m_newButton->setEnabled(state != EntryButtons::NewEntry);
+    m_saveButton->setEnabled(state == EntryButtons::NewEntry);
+}
+
+bool JournalWindow::showEntryProblem(const EntryOutcome &outcome)
+{
+    if (!outcome.refusal.isEmpty()) {
+        m_state.prompter().message(outcome.refusal, MessageFlags::Ok);
+        return true;
+    }
+    if (!outcome.failure.isEmpty()) {
+        m_state.prompter().message(outcome.failure, MessageFlags::IconStop, QStringLiteral("错误"));
+        return true;
+    }
+    return false;
+}
+
+void JournalWindow::onNewClicked()
+{
+    m_model.startNewEntry();
+    renderEntryForm();
+    setEntryButtons(EntryButtons::NewEntry);
+    m_state.prompter().message(QStringLiteral("输入新的账务信息，增加新的凭证。"), MessageFlags::IconInformation);
+}
+
+void JournalWindow::onSubjectChosen()
+{
+    const std::optional<EntryKind> kind = entryKindFromNumber(m_subjectCombo->currentIndex());
+    // The phrases of the kind; a reason typed already stays.
+    const QString typed = m_reasonCombo->currentText();
+    m_reasonCombo->clear();
+    if (kind)
+        fillPhraseCombo(*kind);
+    m_reasonCombo->setCurrentIndex(-1);
+    m_reasonCombo->setEditText(typed);
+
+    m_model.chooseKind(kind);
+    const bool bankKind = kind && *kind != EntryKind::CashIn && *kind != EntryKind::CashOut;
+    if (bankKind && m_model.multiBankAccounts())
+        m_model.setBankAccount(m_chooseBankAccount(m_model.bankAccountNames(), m_model.bankAccountChoiceBalances()));
+}
+
+void JournalWindow::fillPhraseCombo(EntryKind kind)
+{
+    const PhraseLibrary library(RunPaths(m_state.runDirectory()).phraseLibraryPath(m_state.currentBookName));
+    m_reasonCombo->addItems(library.phrases(kind));
+}
+
+// "0" empties the box; any other text shows its capital form at once.
+void JournalWindow::onAmountChanged()
+{
+    const QString text = m_amountBox->text();
+    if (text == QLatin1String("0")) {
+        m_amountBox->setText(QString()); // runs this handler again, which empties the capital box
+        return;
+    }
+    m_model.draft().amount = text;
+    m_capitalBox->setText(text.trimmed().isEmpty() ? QString() : capitalAmountText(Money::parse(text).cents()));
+}
+
+void JournalWindow::onAmountLostFocus()
+{
+    setAmountText(Money::parse(m_amountBox->text()).toAmountText());
+    m_model.routeAmount();
+}
+
+void JournalWindow::onReasonTextChanged(const QString &text)
+{
+    m_phraseButton->setEnabled(!text.isEmpty());
+    m_model.draft().reason = text;
+}
+
+// A date before the period's start is told, and may still be saved.
+void JournalWindow::onDateChanged(const QDate &date)
+{
+    m_model.draft().date = date;
+    const std::optional<QDate> start = m_model.periodStartDate();
+    if (start && date < *start)
+        m_state.prompter().message(QStringLiteral("日期选择错误！"), MessageFlags::IconStop, QStringLiteral("错误"));
+}
+
+// A save that is refused or fails leaves the form as typed; a saved entry shows on the last page.
+void JournalWindow::onSaveClicked()
+{
+    const EntryOutcome outcome = m_model.saveEntry();
+    if (showEntryProblem(outcome) || !outcome.isDone())
+        return;
+    onCreated();
+}
+
+void JournalWindow::onListRowChosen()
+{
+    const QTreeWidgetItem *item = m_journalList->currentItem();
+    if (!item)
+        return;
+    JournalRow row;
+    row.recordNumber = item->data(JournalColumn::EntryNumber, Qt::UserRole).toLongLong();
+    for (int column = 0; column < item->columnCount(); ++column)
+        row.cells << item->text(column);
+    const bool entry = m_model.chooseRow(row);
+    renderEntryForm();
+    setEntryButtons(entry ? EntryButtons::EntryChosen : EntryButtons::SubtotalChosen);
+}
+
+void JournalWindow::onListEvent1()
+{
+    onListRowChosen();
+}
+
+void JournalWindow::onModifyClicked()
+{
+    const EntryOutcome outcome = m_model.modifyChosenEntry();
+    if (showEntryProblem(outcome) || !outcome.isDone())
+        return;
+    showInstantReport();
+    renderPage(m_model.showPageOf(outcome.record));
+    m_state.prompter().message(QStringLiteral("修改成功"), MessageFlags::Ok);
+    renderEntryForm();
+    setEntryButtons(EntryButtons::NewEntry);
+}
+
+void JournalWindow::onDeleteClicked()
+{
+    if (m_model.chosenRecord() == 0)
+        return;
+    const int answer = m_state.prompter().message(
+        QStringLiteral("确认要删除该笔账吗？"), MessageFlags::OkCancel, QStringLiteral("询问"));
+    if (answer != MessageAnswer::Ok)
+        return;
+    const EntryOutcome outcome = m_model.deleteChosenEntry();
+    if (showEntryProblem(outcome) || !outcome.isDone())
+        return;
+    renderPage(m_model.showPageOf(outcome.record));
+    renderEntryForm();
+    setEntryButtons(EntryButtons::NewEntry);
+    showInstantReport();
+    m_state.prompter().message(QStringLiteral("删除成功"), MessageFlags::Ok);
 }
 
 void JournalWindow::onFirstPageClicked()
@@ -577,6 +755,9 @@ void JournalWindow::onPageSizeChanged()
 void JournalWindow::onToolbarClicked(int index)
 {
     switch (index) {
+    case 0:
+        onNewClicked();
+        return;
     case 4: // separators, and the drop-down button whose arrow opens its menu
     case 8:
     case 9:
@@ -593,6 +774,13 @@ void JournalWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     onShown();
+}
+
+bool JournalWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_amountBox && event->type() == QEvent::FocusOut)
+        onAmountLostFocus();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void JournalWindow::onShown()

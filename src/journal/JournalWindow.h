@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include <functional>
+#include <optional>
+
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -34,10 +37,26 @@ public:
 
     JournalModel &model() { return m_model; }
 
+    // Asks which bank account a bank entry goes to, given the accounts' names and balances: the account
+    // number 1..7, or nothing when the cashier cancelled. The bank account choice window unless replaced.
+    using BankAccountChooser = std::function<std::optional<int>(const QStringList &names, const QStringList &balances)>;
+    void setBankAccountChooser(BankAccountChooser chooser) { m_chooseBankAccount = std::move(chooser); }
+
 public slots:
     // The one refresh of the journal: settings, balances, report, status bar, entry form, last page.
     void onCreated();
     void onQuitMenu();
+    void onNewClicked();
+    void onSubjectChosen();
+    void onAmountChanged();
+    void onAmountLostFocus();
+    void onReasonTextChanged(const QString &text);
+    void onDateChanged(const QDate &date);
+    void onSaveClicked();
+    void onListRowChosen();
+    void onListEvent1();
+    void onModifyClicked();
+    void onDeleteClicked();
     void onFirstPageClicked();
     void onPreviousPageClicked();
     void onNextPageClicked();
@@ -47,6 +66,7 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void onPageSizeChanged();
@@ -72,7 +92,14 @@ private:
     void insertBankAccountColumns();
     void showInstantReport();
     void writeStatusBar();
-    void resetEntryForm();
+    // The entry form as the model's draft holds it.
+    void renderEntryForm();
+    void setAmountText(const QString &text);
+    void fillPhraseCombo(EntryKind kind);
+    enum class EntryButtons { NewEntry, EntryChosen, SubtotalChosen };
+    void setEntryButtons(EntryButtons state);
+    // Shows what kept an entry operation from being done; false when there was nothing to show.
+    bool showEntryProblem(const EntryOutcome &outcome);
     void renderPage(const JournalPage &page);
     void showPageState();
     void restoreWindow();
@@ -81,6 +108,7 @@ private:
 
     AppState &m_state;
     JournalModel m_model;
+    BankAccountChooser m_chooseBankAccount;
     QStringList m_columnAccounts; // the accounts whose columns the list has
     bool m_pageSizeCheck = false;
 

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace tolvane;
@@ -306,7 +307,7 @@ private slots:
         Fixture f;
         f.open();
         f.menuAction(QStringLiteral("期初调整"))->trigger();
-        f.control<QPushButton>("保存")->click();
+        f.control<QToolButton>("凭证图片")->click();
         f.menuAction(QStringLiteral("登帐核准"))->trigger(); // bound to nothing
         QCOMPARE(f.run.prompter.texts(), (QStringList {"此功能尚未完成", "此功能尚未完成"}));
         QCOMPARE(f.run.prompter.shown.first().caption, QStringLiteral("提示"));

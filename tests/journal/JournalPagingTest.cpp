@@ -178,6 +178,20 @@ private slots:
         QCOMPARE(paging.journalPageStart(), before.firstRecord);
     }
 
+    // A jump right after the record count changed (a save that began a new page) is measured against the
+    // new count, not the pages of the view before.
+    void jumpAfterTheRecordCountChanged()
+    {
+        JournalPaging paging = pagingOf(40, 20);
+        paging.lastPage();
+        paging.setRecordCount(41);
+        const JournalPaging::Jump jump = paging.jumpTo(QStringLiteral("3"));
+        QCOMPARE(jump.refusal, QString());
+        QVERIFY(jump.shown);
+        QCOMPARE(viewText(paging, *jump.shown), QStringLiteral("41+1 FP-- 3"));
+        QVERIFY(pagingOf(41, 20).jumpTo(QStringLiteral("2")).shown);
+    }
+
     void pageSizes_data()
     {
         QTest::addColumn<QString>("typed");

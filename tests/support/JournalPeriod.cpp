@@ -7,12 +7,26 @@
 #include <QDir>
 #include <QFile>
 
+#include <sqlite3.h>
+
 namespace tolvane::test {
 
 namespace {
 
 const QString book = QStringLiteral("测试账套");
 const QString period = QStringLiteral("2021年3月1日");
+
+// Runs SQL on the table's file through a connection of its own, the open table closed meanwhile.
+bool runOnFile(RecordTable &table, const QString &file, const QByteArray &sql)
+{
+    const QString name = table.tableName();
+    table.closeTable();
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return table.openTable(name) && ok;
+}
 
 } // namespace
 
@@ -115,6 +129,39 @@ QString JournalPeriod::field(qint64 record, int number) const
     RecordTable &table = m_run.state->periodTable;
     table.gotoRecord(record);
     return table.readField(number).toString();
+}
+
+} // namespace tolvane::test
+
+namespace tolvane::test {
+
+QStringList JournalPeriod::record(qint64 number) const
+{
+    RecordTable &table = m_run.state->periodTable;
+    table.gotoRecord(number);
+    QStringList texts;
+    for (int field = 1; field <= table.fieldCount(); ++field)
+        texts << table.readField(field).toString();
+    return texts;
+}
+
+bool JournalPeriod::refuseAppends()
+{
+    return runOnFile(m_run.state->periodTable, tableFile(),
+        "CREATE TRIGGER refuse_append BEFORE INSERT ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+}
+
+bool JournalPeriod::refuseRewritesFrom(qint64 record)
+{
+    return runOnFile(m_run.state->periodTable, tableFile(),
+        "CREATE TRIGGER refuse_rewrite BEFORE UPDATE ON records WHEN old.recno >= " + QByteArray::number(record)
+            + " BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+}
+
+bool JournalPeriod::allowWrites()
+{
+    return runOnFile(m_run.state->periodTable, tableFile(),
+        "DROP TRIGGER IF EXISTS refuse_append; DROP TRIGGER IF EXISTS refuse_rewrite;");
 }
 
 } // namespace tolvane::test

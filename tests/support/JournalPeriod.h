@@ -50,6 +50,14 @@ public:
 
     // A stored field of record n.
     QString field(qint64 record, int number) const;
+    // Every stored field of record n, as text.
+    QStringList record(qint64 number) const;
+
+    // From now on the file refuses to append records, or to rewrite the records from `record` on, as a full
+    // disk or a damaged file would; the refusal lasts until allowWrites.
+    bool refuseAppends();
+    bool refuseRewritesFrom(qint64 record);
+    bool allowWrites();
 
 private:
     TempRunDirectory &m_run;
