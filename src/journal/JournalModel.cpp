@@ -733,4 +733,17 @@ QString JournalModel::rebuildBalancesFrom(qint64 record)
     return QString();
 }
 
+QString JournalModel::rebuildFromOpenings()
+{
+    QStringList problems = readSettings();
+    m_paging.setRecordCount(m_table.recordCount());
+    // Every chain starts at its opening, so the rebuild starts at the first record whatever page is shown.
+    if (m_table.recordCount() > 0) {
+        const QString failure = rebuildBalancesFrom(1);
+        if (!failure.isEmpty())
+            problems << failure;
+    }
+    return reportOnce(problems);
+}
+
 } // namespace tolvane

@@ -151,6 +151,10 @@ public:
     // records whose stored balances change, in one transaction. Returns "" or what failed; a failure leaves
     // every record as it was.
     QString rebuildBalancesFrom(qint64 record);
+    // After the openings or the bank accounts of the period changed: reads them again and rebuilds the cash,
+    // bank and per-account running balances of every record from them, in one transaction. Returns a problem
+    // for the cashier (caption "错误") or "".
+    QString rebuildFromOpenings();
 
 private:
     // The running values after a record: cash, bank and each account.

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "books/BankAccountChoiceWindow.h"
+#include "closing/OpeningAdjustWindow.h"
 #include "platform/ChineseNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
@@ -222,7 +223,8 @@ void JournalWindow::buildMenus()
     connect(accounts->addAction(QStringLiteral("退出系统")), &QAction::triggered, this, &JournalWindow::onQuitMenu);
 
     m_maintenanceMenu = menuBar()->addMenu(QStringLiteral("系统维护"));
-    placeholder(m_maintenanceMenu, QStringLiteral("期初调整"));
+    connect(m_maintenanceMenu->addAction(QStringLiteral("期初调整")), &QAction::triggered, this,
+        &JournalWindow::onOpeningAdjustMenu);
     placeholder(m_maintenanceMenu, QStringLiteral("事由摘要"));
     placeholder(m_maintenanceMenu, QStringLiteral("数据备份"));
     placeholder(m_maintenanceMenu, QStringLiteral("恢复数据"));
@@ -446,6 +448,38 @@ void JournalWindow::onCreated()
     onLastPageClicked();
     if (!problem.isEmpty())
         m_state.prompter().message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
+}
+
+QString JournalWindow::previousBankBalanceText() const
+{
+    return m_previousBankBalanceBox->text();
+}
+
+PeriodBankTotals JournalWindow::bankTotals() const
+{
+    const InstantReport &report = m_model.instantReport();
+    return {report.totalBankIn, report.totalBankOut};
+}
+
+void JournalWindow::reloadJournal()
+{
+    onCreated();
+}
+
+// A changed opening reaches every stored balance only when the chains start again at the first record; no
+// row is chosen and modified for it, so the modify's messages do not appear.
+void JournalWindow::rebuildFromOpenings()
+{
+    const QString problem = m_model.rebuildFromOpenings();
+    if (!problem.isEmpty())
+        m_state.prompter().message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
+    onCreated();
+}
+
+void JournalWindow::onOpeningAdjustMenu()
+{
+    OpeningAdjustWindow window(m_state, *this, this);
+    window.exec();
 }
 
 void JournalWindow::placeWindow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "journal/JournalLink.h"
 #include "journal/JournalModel.h"
 
 #include <QMainWindow>
@@ -26,8 +27,8 @@ class AppState;
 
 // The main window while a period is open: the entry form, the instant report, the opening balances and
 // one page of the journal. It renders the journal model of the open period; closing or destroying it ends
-// the program.
-class JournalWindow : public QMainWindow
+// the program. The opening adjustment and the accounts window reach it as their journal link.
+class JournalWindow : public QMainWindow, public JournalLink
 {
     Q_OBJECT
 public:
@@ -42,10 +43,16 @@ public:
     using BankAccountChooser = std::function<std::optional<int>(const QStringList &names, const QStringList &balances)>;
     void setBankAccountChooser(BankAccountChooser chooser) { m_chooseBankAccount = std::move(chooser); }
 
+    QString previousBankBalanceText() const override;
+    PeriodBankTotals bankTotals() const override;
+    void reloadJournal() override;
+    void rebuildFromOpenings() override;
+
 public slots:
     // The one refresh of the journal: settings, balances, report, status bar, entry form, last page.
     void onCreated();
     void onQuitMenu();
+    void onOpeningAdjustMenu();
     void onNewClicked();
     void onSubjectChosen();
     void onAmountChanged();

@@ -306,7 +306,7 @@ private slots:
     {
         Fixture f;
         f.open();
-        f.menuAction(QStringLiteral("期初调整"))->trigger();
+        f.menuAction(QStringLiteral("事由摘要"))->trigger();
         f.control<QToolButton>("凭证图片")->click();
         f.menuAction(QStringLiteral("登帐核准"))->trigger(); // bound to nothing
         QCOMPARE(f.run.prompter.texts(), (QStringList {"此功能尚未完成", "此功能尚未完成"}));
