@@ -6,17 +6,15 @@
 #include "platform/QtForms.h"
 #include "store/PasswordDigest.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tolvane {
 
 using namespace QtForms;
 
-ChangePasswordWindow::ChangePasswordWindow(AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
+ChangePasswordWindow::ChangePasswordWindow(AppState &state, QWidget *parent) : UserFormWindow(state, parent)
 {
     buildForm();
     onCreated();
@@ -34,28 +32,18 @@ void ChangePasswordWindow::buildForm()
     setModal(true);
 
     auto *form = new QGridLayout;
-    m_userEdit = addLabelledLineEdit(form, form->rowCount(), QStringLiteral("用户名"), QStringLiteral("用户编辑框"),
-        this, QStringLiteral("透明标签1"));
+    m_userEdit = addBox(
+        form, QStringLiteral("透明标签1"), QStringLiteral("用户名"), QStringLiteral("用户编辑框"), QLineEdit::Normal);
     // The name is only shown: the password changed is always the signed-in user's.
     m_userEdit->setReadOnly(true);
-    m_oldPasswordEdit = addLabelledLineEdit(form, form->rowCount(), QStringLiteral("原口令"),
-        QStringLiteral("原口令编辑框"), this, QStringLiteral("透明标签2"));
-    m_newPasswordEdit = addLabelledLineEdit(form, form->rowCount(), QStringLiteral("新口令"),
-        QStringLiteral("新口令编辑框"), this, QStringLiteral("透明标签3"));
-    m_confirmationEdit = addLabelledLineEdit(form, form->rowCount(), QStringLiteral("复核口令"),
-        QStringLiteral("复核口令编辑框"), this, QStringLiteral("透明标签4"));
-    for (QLineEdit *box : {m_userEdit, m_oldPasswordEdit, m_newPasswordEdit, m_confirmationEdit})
-        box->setMinimumWidth(200);
-    for (QLineEdit *box : {m_oldPasswordEdit, m_newPasswordEdit, m_confirmationEdit})
-        box->setEchoMode(QLineEdit::Password);
+    m_oldPasswordEdit = addBox(form, QStringLiteral("透明标签2"), QStringLiteral("原口令"),
+        QStringLiteral("原口令编辑框"), QLineEdit::Password);
+    m_newPasswordEdit = addBox(form, QStringLiteral("透明标签3"), QStringLiteral("新口令"),
+        QStringLiteral("新口令编辑框"), QLineEdit::Password);
+    m_confirmationEdit = addBox(form, QStringLiteral("透明标签4"), QStringLiteral("复核口令"),
+        QStringLiteral("复核口令编辑框"), QLineEdit::Password);
 
-    m_okButton = makeButton(QStringLiteral("确   定"), QStringLiteral("确定按钮"), this);
-    m_cancelButton = makeButton(QStringLiteral("取   消"), QStringLiteral("取消按钮"), this);
-    leaveDefaultToFocus({m_okButton, m_cancelButton}, m_okButton);
-
-    QVBoxLayout *layout = fixedSizeColumn(this);
-    layout->addLayout(form);
-    layout->addLayout(centredButtonRow({m_okButton, m_cancelButton}));
+    layOut(form);
 
     chainTabOrder({m_userEdit, m_oldPasswordEdit, m_newPasswordEdit, m_confirmationEdit, m_okButton, m_cancelButton});
     for (QWidget *control : std::initializer_list<QWidget *> {
@@ -113,31 +101,6 @@ void ChangePasswordWindow::focusBox(UserFormBox box, bool selectText)
     edit->setFocus();
     if (selectText)
         edit->selectAll();
-}
-
-void ChangePasswordWindow::onCancelClicked()
-{
-    QDialog::reject();
-}
-
-void ChangePasswordWindow::reject()
-{
-    onCancelClicked();
-}
-
-bool ChangePasswordWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        makeDefault(watched == m_cancelButton ? m_cancelButton : m_okButton);
-        if (auto *edit = qobject_cast<QLineEdit *>(watched))
-            edit->selectAll();
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void ChangePasswordWindow::makeDefault(QPushButton *button)
-{
-    QtForms::makeDefault(button, {m_okButton, m_cancelButton});
 }
 
 } // namespace tolvane
