@@ -1,4 +1,5 @@
 #include "books/UserAdministration.h"
+#include "FileBytes.h"
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
 #include "books/SignIn.h"
@@ -23,12 +24,6 @@ const QString restored = QStringLiteral("用户信息还原完成！请重新运
 constexpr int info = MessageFlags::IconInformation;
 constexpr int stop = MessageFlags::IconStop;
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A run directory whose store holds the administrator (password 6173) and the given users, with the
 // administrator signed in. The other users' hashes are placeholders: no test signs them in.
 class Fixture
@@ -47,7 +42,7 @@ public:
     AppState &state() { return *run.state; }
     ScriptedPrompter &prompter() { return run.prompter; }
     QString storePath() const { return run.file(QStringLiteral("system.dat")); }
-    QByteArray storeBytes() const { return bytesOf(storePath()); }
+    QByteArray storeBytes() const { return fileBytes(storePath()); }
     QStringList sections() const
     {
         QStringList names;
@@ -301,7 +296,7 @@ private slots:
         QCOMPARE(
             f.prompter().texts(), QStringList {QStringLiteral("用户信息备份完成！你可以在以后使用其还原用户信息。")});
         QCOMPARE(f.prompter().shown[0].caption, QStringLiteral("备份完成"));
-        QCOMPARE(bytesOf(backup), original);
+        QCOMPARE(fileBytes(backup), original);
 
         QVERIFY(deleteStoredUser(f.state(), QStringLiteral("张三")));
         QVERIFY(f.storeBytes() != original);

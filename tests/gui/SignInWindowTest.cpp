@@ -1,4 +1,5 @@
 #include "books/SignInWindow.h"
+#include "FileBytes.h"
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
 #include "app/ProgramSettings.h"
@@ -50,11 +51,7 @@ public:
     {
         QCOMPARE(EncryptedTextFile::write(storePath(), password, text), EncryptedTextFile::Status::Ok);
     }
-    QByteArray storeBytes() const
-    {
-        QFile file(storePath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray storeBytes() const { return fileBytes(storePath()); }
     QStringList sections() const
     {
         QStringList names;
