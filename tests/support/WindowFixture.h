@@ -21,13 +21,14 @@ public:
     WindowFixture &operator=(const WindowFixture &) = delete;
 
     // A missing control stops the run: every check after it would be void.
-    template<typename T> T *control(const char *name) const
+    template<typename T> T *control(const QString &name) const
     {
-        T *found = window->template findChild<T *>(QString::fromUtf8(name));
+        T *found = window->template findChild<T *>(name);
         if (!found)
-            qFatal("no control %s", name);
+            qFatal("no control %s", qPrintable(name));
         return found;
     }
+    template<typename T> T *control(const char *name) const { return control<T>(QString::fromUtf8(name)); }
 
     TempRunDirectory run;
     QPointer<Window> window;
