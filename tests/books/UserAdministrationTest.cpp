@@ -60,6 +60,19 @@ public:
     TempRunDirectory run;
 };
 
+// The boxes typed into, then the form's answer: its message, flags and caption, and the box that gets the focus.
+void addFormColumns(const char *first, const char *second)
+{
+    QTest::addColumn<QString>(first);
+    QTest::addColumn<QString>(second);
+    QTest::addColumn<QString>("confirmation");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("focus");
+    QTest::addColumn<bool>("selectText");
+}
+
 } // namespace
 
 class UserAdministrationTest : public QObject
@@ -68,14 +81,7 @@ class UserAdministrationTest : public QObject
 private slots:
     void addUserChecksInOrder_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("password");
-        QTest::addColumn<QString>("confirmation");
-        QTest::addColumn<QString>("message"); // empty: the user is added
-        QTest::addColumn<int>("flags");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("focus");
-        QTest::addColumn<bool>("selectText");
+        addFormColumns("name", "password"); // an empty message: the user is added
         QTest::addColumn<QString>("stored");
 
         const QString err = QStringLiteral("错误");
@@ -226,14 +232,7 @@ private slots:
 
     void changePasswordChecksInOrder_data()
     {
-        QTest::addColumn<QString>("oldPassword");
-        QTest::addColumn<QString>("newPassword");
-        QTest::addColumn<QString>("confirmation");
-        QTest::addColumn<QString>("message"); // empty: the password is changed
-        QTest::addColumn<int>("flags");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("focus");
-        QTest::addColumn<bool>("selectText");
+        addFormColumns("oldPassword", "newPassword"); // an empty message: the password is changed
         QTest::newRow("wrong old password first")
             << "617"
             << "a"
