@@ -2,11 +2,11 @@
 
 #include "app/AppState.h"
 #include "platform/Prompter.h"
+#include "platform/QtForms.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +15,8 @@
 #include <utility>
 
 namespace tolvane {
+
+using namespace QtForms;
 
 AddBankAccountWindow::AddBankAccountWindow(
     AppState &state, const QString &book, TotalReceiver receiveTotal, QWidget *parent)
@@ -51,12 +53,9 @@ void AddBankAccountWindow::buildForm()
     amountLabel->setBuddy(m_amountEdit);
     m_amountEdit->installEventFilter(this);
 
-    m_addButton = new QPushButton(QStringLiteral("添  加(&A)"), this);
-    m_addButton->setObjectName(QStringLiteral("添加银行账户按钮1"));
-    m_deleteButton = new QPushButton(QStringLiteral("删  除(&D)"), this);
-    m_deleteButton->setObjectName(QStringLiteral("按钮3"));
-    m_closeButton = new QPushButton(QStringLiteral("关  闭(&C)"), this);
-    m_closeButton->setObjectName(QStringLiteral("按钮2"));
+    m_addButton = makeButton(QStringLiteral("添  加(&A)"), QStringLiteral("添加银行账户按钮1"), this);
+    m_deleteButton = makeButton(QStringLiteral("删  除(&D)"), QStringLiteral("按钮3"), this);
+    m_closeButton = makeButton(QStringLiteral("关  闭(&C)"), QStringLiteral("按钮2"), this);
     m_addButton->setDefault(true);
 
     auto *form = new QGridLayout;
@@ -65,25 +64,11 @@ void AddBankAccountWindow::buildForm()
     form->addWidget(amountLabel, 1, 0);
     form->addWidget(m_amountEdit, 1, 1, 1, 2);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_addButton);
-    buttons->addWidget(m_deleteButton);
-    buttons->addWidget(m_closeButton);
-    buttons->addStretch();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 18, 20, 14);
-    layout->setSpacing(14);
+    QVBoxLayout *layout = fixedSizeColumn(this, QMargins(20, 18, 20, 14));
     layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(centredButtonRow({m_addButton, m_deleteButton, m_closeButton}));
 
-    setTabOrder(m_nameCombo, m_amountCombo);
-    setTabOrder(m_amountCombo, m_amountEdit);
-    setTabOrder(m_amountEdit, m_addButton);
-    setTabOrder(m_addButton, m_deleteButton);
-    setTabOrder(m_deleteButton, m_closeButton);
+    chainTabOrder({m_nameCombo, m_amountCombo, m_amountEdit, m_addButton, m_deleteButton, m_closeButton});
 
     connect(m_nameCombo, &QComboBox::activated, this, &AddBankAccountWindow::onAccountChosen);
     connect(m_addButton, &QPushButton::clicked, this, &AddBankAccountWindow::onAddClicked);

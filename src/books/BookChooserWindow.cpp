@@ -14,6 +14,7 @@
 #include "books/UserAdministration.h"
 #include "journal/JournalWindow.h"
 #include "platform/Prompter.h"
+#include "platform/QtForms.h"
 #include "store/RunPaths.h"
 
 #include <QGridLayout>
@@ -65,8 +66,7 @@ void BookChooserWindow::buildForm()
     m_periodList->setObjectName(QStringLiteral("列表框2"));
     periodLabel->setBuddy(m_periodList);
 
-    m_openButton = new QPushButton(QStringLiteral("打  开"), central);
-    m_openButton->setObjectName(QStringLiteral("打开按钮"));
+    m_openButton = QtForms::makeButton(QStringLiteral("打  开"), QStringLiteral("打开按钮"), central);
 
     auto *lists = new QGridLayout;
     lists->addWidget(bookLabel, 0, 0);
@@ -82,8 +82,7 @@ void BookChooserWindow::buildForm()
     layout->addLayout(lists);
     layout->addLayout(buttons);
 
-    setTabOrder(m_bookList, m_periodList);
-    setTabOrder(m_periodList, m_openButton);
+    QtForms::chainTabOrder({m_bookList, m_periodList, m_openButton});
 
     connect(m_bookList, &QListWidget::currentRowChanged, this, &BookChooserWindow::onBookSelected);
     connect(m_periodList, &QListWidget::currentRowChanged, this, &BookChooserWindow::onPeriodSelected);

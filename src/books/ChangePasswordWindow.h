@@ -1,17 +1,13 @@
 #pragma once
 
-#include <QDialog>
-
-class QLineEdit;
-class QPushButton;
+#include "books/UserFormWindow.h"
 
 namespace tolvane {
 
-class AppState;
 enum class UserFormBox;
 
 // Changes the signed-in user's own password.
-class ChangePasswordWindow : public QDialog
+class ChangePasswordWindow : public UserFormWindow
 {
     Q_OBJECT
 public:
@@ -20,27 +16,18 @@ public:
     // Shows the window modally over the parent until it is closed.
     static void run(AppState &state, QWidget *parent);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void reject() override;
-
 private:
     void buildForm();
     void onCreated();
     void onOldPasswordChanged();
     void onOkClicked();
-    void onCancelClicked();
     void focusBox(UserFormBox box, bool selectText);
-    void makeDefault(QPushButton *button);
 
-    AppState &m_state;
     QString m_storedPasswordDigest; // the signed-in user's hash as the window opened
     QLineEdit *m_userEdit = nullptr;
     QLineEdit *m_oldPasswordEdit = nullptr;
     QLineEdit *m_newPasswordEdit = nullptr;
     QLineEdit *m_confirmationEdit = nullptr;
-    QPushButton *m_okButton = nullptr;
-    QPushButton *m_cancelButton = nullptr;
 };
 
 } // namespace tolvane

@@ -4,6 +4,7 @@
 #include "books/BookCatalog.h"
 #include "books/BookDeletion.h"
 #include "platform/Prompter.h"
+#include "platform/QtForms.h"
 #include "store/PeriodSettings.h"
 #include "store/RunPaths.h"
 
@@ -19,21 +20,7 @@
 
 namespace tolvane {
 
-namespace {
-
-QLineEdit *addShownBox(QWidget *parent, QGridLayout *form, int row, const QString &label, const QString &name)
-{
-    auto *caption = new QLabel(label, parent);
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    caption->setBuddy(box);
-    form->addWidget(caption, row, 0);
-    form->addWidget(box, row, 1);
-    return box;
-}
-
-} // namespace
+using namespace QtForms;
 
 DeletePeriodWindow::DeletePeriodWindow(AppState &state, QString book, QString period, QWidget *parent)
     : QDialog(parent), m_state(state), m_book(std::move(book)), m_period(std::move(period))
@@ -46,20 +33,20 @@ void DeletePeriodWindow::buildForm()
 {
     setWindowTitle(QStringLiteral("删除期间"));
     auto *form = new QGridLayout;
-    addShownBox(this, form, 0, QStringLiteral("账套名称："), QStringLiteral("编辑框1"));
-    addShownBox(this, form, 1, QStringLiteral("单位名称："), QStringLiteral("单位编辑框"));
-    addShownBox(this, form, 2, QStringLiteral("现金初额："), QStringLiteral("上期现金结余编辑框"));
-    addShownBox(this, form, 3, QStringLiteral("银行初额："), QStringLiteral("上期银行结余编辑框"));
+    const auto addShownBox = [this, form](int row, const QString &label, const QString &name) {
+        addLabelledLineEdit(form, row, label, name, this)->setReadOnly(true);
+    };
+    addShownBox(0, QStringLiteral("账套名称："), QStringLiteral("编辑框1"));
+    addShownBox(1, QStringLiteral("单位名称："), QStringLiteral("单位编辑框"));
+    addShownBox(2, QStringLiteral("现金初额："), QStringLiteral("上期现金结余编辑框"));
+    addShownBox(3, QStringLiteral("银行初额："), QStringLiteral("上期银行结余编辑框"));
 
-    auto *startLabel = new QLabel(QStringLiteral("开始日期："), this);
     auto *startDate = new QDateEdit(this);
     startDate->setObjectName(QStringLiteral("日期框1"));
     startDate->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
     startDate->setReadOnly(true);
     startDate->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    startLabel->setBuddy(startDate);
-    form->addWidget(startLabel, 4, 0);
-    form->addWidget(startDate, 4, 1);
+    addLabelledRow(form, 4, QStringLiteral("开始日期："), startDate);
 
     auto *numberRow = new QHBoxLayout;
     auto *before = new QLabel(QStringLiteral("第"), this);
@@ -74,24 +61,14 @@ void DeletePeriodWindow::buildForm()
     numberRow->addStretch();
     form->addLayout(numberRow, 5, 1);
 
-    m_deleteButton = new QPushButton(QStringLiteral("删  除"), this);
-    m_deleteButton->setObjectName(QStringLiteral("删除按钮"));
-    m_closeButton = new QPushButton(QStringLiteral("关  闭"), this);
-    m_closeButton->setObjectName(QStringLiteral("关闭按钮"));
+    m_deleteButton = makeButton(QStringLiteral("删  除"), QStringLiteral("删除按钮"), this);
+    m_closeButton = makeButton(QStringLiteral("关  闭"), QStringLiteral("关闭按钮"), this);
     // Enter never deletes: the close button stays the default.
-    m_deleteButton->setAutoDefault(false);
-    m_closeButton->setAutoDefault(false);
-    m_closeButton->setDefault(true);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_deleteButton);
-    buttons->addWidget(m_closeButton);
-    buttons->addStretch();
+    leaveDefaultToFocus({m_deleteButton, m_closeButton}, m_closeButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(centredButtonRow({m_deleteButton, m_closeButton}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_deleteButton, &QPushButton::clicked, this, &DeletePeriodWindow::onDeleteClicked);

@@ -3,15 +3,17 @@
 #include "app/AppState.h"
 #include "books/UserAdministration.h"
 #include "platform/Prompter.h"
+#include "platform/QtForms.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tolvane {
+
+using namespace QtForms;
 
 DeleteUserWindow::DeleteUserWindow(AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {
@@ -38,31 +40,16 @@ void DeleteUserWindow::buildForm()
     m_userCombo->setMinimumWidth(200);
     label->setBuddy(m_userCombo);
 
-    m_deleteButton = new QPushButton(QStringLiteral("删  除(&D)"), this);
-    m_deleteButton->setObjectName(QStringLiteral("删除按钮"));
-    m_cancelButton = new QPushButton(QStringLiteral("取  消(&X)"), this);
-    m_cancelButton->setObjectName(QStringLiteral("取消按钮"));
-    // The focus handlers alone choose the default button.
-    m_deleteButton->setAutoDefault(false);
-    m_cancelButton->setAutoDefault(false);
-    m_cancelButton->setDefault(true);
+    m_deleteButton = makeButton(QStringLiteral("删  除(&D)"), QStringLiteral("删除按钮"), this);
+    m_cancelButton = makeButton(QStringLiteral("取  消(&X)"), QStringLiteral("取消按钮"), this);
+    leaveDefaultToFocus({m_deleteButton, m_cancelButton}, m_cancelButton);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_deleteButton);
-    buttons->addWidget(m_cancelButton);
-    buttons->addStretch();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(14);
+    QVBoxLayout *layout = fixedSizeColumn(this);
     layout->addWidget(label);
     layout->addWidget(m_userCombo);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(centredButtonRow({m_deleteButton, m_cancelButton}));
 
-    setTabOrder(m_userCombo, m_deleteButton);
-    setTabOrder(m_deleteButton, m_cancelButton);
+    chainTabOrder({m_userCombo, m_deleteButton, m_cancelButton});
     for (QWidget *control : std::initializer_list<QWidget *> {m_userCombo, m_deleteButton, m_cancelButton})
         control->installEventFilter(this);
 
@@ -120,8 +107,7 @@ bool DeleteUserWindow::eventFilter(QObject *watched, QEvent *event)
 
 void DeleteUserWindow::makeDefault(QPushButton *button)
 {
-    m_deleteButton->setDefault(button == m_deleteButton);
-    m_cancelButton->setDefault(button == m_cancelButton);
+    QtForms::makeDefault(button, {m_deleteButton, m_cancelButton});
 }
 
 } // namespace tolvane

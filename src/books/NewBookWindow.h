@@ -1,18 +1,12 @@
 #pragma once
 
-#include <QDialog>
-
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
+#include "books/PeriodFormWindow.h"
 
 namespace tolvane {
 
-class AppState;
-
 // "新建账套": a new account book with its first period. Modal; it stays open for a further book when the
 // cashier wants one.
-class NewBookWindow : public QDialog
+class NewBookWindow : public PeriodFormWindow
 {
     Q_OBJECT
 public:
@@ -24,28 +18,13 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildForm();
     void onCreateClicked();
     void onShown();
-    void onCashBalanceLostFocus();
-    void onBankBalanceLostFocus();
     void onBankAccountsClicked();
-    void onCloseClicked();
     QString periodName() const;
-
-    AppState &m_state;
-    QDateEdit *m_dateBox = nullptr;
-    QLineEdit *m_periodNumberEdit = nullptr;
-    QLineEdit *m_bookEdit = nullptr;
-    QLineEdit *m_unitEdit = nullptr;
-    QLineEdit *m_cashEdit = nullptr;
-    QLineEdit *m_bankEdit = nullptr;
-    QPushButton *m_bankAccountsButton = nullptr;
-    QPushButton *m_createButton = nullptr;
-    QPushButton *m_closeButton = nullptr;
 };
 
 } // namespace tolvane

@@ -4,6 +4,7 @@
 #include "books/BookChooserWindow.h"
 #include "books/SignIn.h"
 #include "platform/Prompter.h"
+#include "platform/QtForms.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,6 +20,8 @@
 #include <QVBoxLayout>
 
 namespace tolvane {
+
+using namespace QtForms;
 
 namespace {
 
@@ -47,19 +50,12 @@ void SignInWindow::buildForm()
 {
     setWindowTitle(QStringLiteral("Tolvane"));
 
-    m_userLabel = new QLabel(QStringLiteral("用户姓名"), this);
-    m_userLabel->setObjectName(QStringLiteral("透明标签1"));
     m_userCombo = new QComboBox(this);
     m_userCombo->setObjectName(QStringLiteral("用户组合框"));
     m_userCombo->setMinimumWidth(200);
-    m_userLabel->setBuddy(m_userCombo);
-
-    m_passwordLabel = new QLabel(QStringLiteral("用户口令"), this);
-    m_passwordLabel->setObjectName(QStringLiteral("透明标签2"));
     m_passwordEdit = new QLineEdit(this);
     m_passwordEdit->setObjectName(QStringLiteral("口令编辑框"));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
-    m_passwordLabel->setBuddy(m_passwordEdit);
 
     m_rememberBox = new QCheckBox(QStringLiteral("记住密码"), this);
     m_rememberBox->setObjectName(QStringLiteral("选择框1"));
@@ -67,46 +63,29 @@ void SignInWindow::buildForm()
         = new QLabel(QStringLiteral("（初始：") + m_state.initialAdminPassword + QStringLiteral("）"), this);
     m_initialPasswordLabel->setObjectName(QStringLiteral("透明标签4"));
 
-    m_signInButton = new QPushButton(QStringLiteral("登  录(&I)"), this);
-    m_signInButton->setObjectName(QStringLiteral("登录按钮"));
-    m_cancelButton = new QPushButton(QStringLiteral("取  消(&X)"), this);
-    m_cancelButton->setObjectName(QStringLiteral("取消按钮"));
-    // The focus handlers alone choose the default button.
-    m_signInButton->setAutoDefault(false);
-    m_cancelButton->setAutoDefault(false);
-    m_signInButton->setDefault(true);
+    m_signInButton = makeButton(QStringLiteral("登  录(&I)"), QStringLiteral("登录按钮"), this);
+    m_cancelButton = makeButton(QStringLiteral("取  消(&X)"), QStringLiteral("取消按钮"), this);
+    leaveDefaultToFocus({m_signInButton, m_cancelButton}, m_signInButton);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("时钟1"));
 
     auto *form = new QGridLayout;
-    form->addWidget(m_userLabel, 0, 0);
-    form->addWidget(m_userCombo, 0, 1);
-    form->addWidget(m_passwordLabel, 1, 0);
-    form->addWidget(m_passwordEdit, 1, 1);
+    m_userLabel = addLabelledRow(form, 0, QStringLiteral("用户姓名"), m_userCombo);
+    m_userLabel->setObjectName(QStringLiteral("透明标签1"));
+    m_passwordLabel = addLabelledRow(form, 1, QStringLiteral("用户口令"), m_passwordEdit);
+    m_passwordLabel->setObjectName(QStringLiteral("透明标签2"));
     auto *rememberRow = new QHBoxLayout;
     rememberRow->addWidget(m_rememberBox);
     rememberRow->addStretch();
     rememberRow->addWidget(m_initialPasswordLabel);
     form->addLayout(rememberRow, 2, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_signInButton);
-    buttons->addWidget(m_cancelButton);
-    buttons->addStretch();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(14);
+    QVBoxLayout *layout = fixedSizeColumn(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(centredButtonRow({m_signInButton, m_cancelButton}));
 
-    setTabOrder(m_userCombo, m_passwordEdit);
-    setTabOrder(m_passwordEdit, m_rememberBox);
-    setTabOrder(m_rememberBox, m_signInButton);
-    setTabOrder(m_signInButton, m_cancelButton);
+    chainTabOrder({m_userCombo, m_passwordEdit, m_rememberBox, m_signInButton, m_cancelButton});
 
     for (QWidget *control : {static_cast<QWidget *>(m_userCombo), static_cast<QWidget *>(m_passwordEdit),
              static_cast<QWidget *>(m_signInButton), static_cast<QWidget *>(m_cancelButton)})
@@ -237,8 +216,7 @@ bool SignInWindow::eventFilter(QObject *watched, QEvent *event)
 
 void SignInWindow::makeDefault(QPushButton *button)
 {
-    m_signInButton->setDefault(button == m_signInButton);
-    m_cancelButton->setDefault(button == m_cancelButton);
+    QtForms::makeDefault(button, {m_signInButton, m_cancelButton});
 }
 
 void SignInWindow::onPasswordGotFocus()

@@ -1,4 +1,5 @@
 #include "books/UserAdministration.h"
+#include "FileBytes.h"
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
 #include "books/SignIn.h"
@@ -23,12 +24,6 @@ const QString restored = QStringLiteral("用户信息还原完成！请重新运
 constexpr int info = MessageFlags::IconInformation;
 constexpr int stop = MessageFlags::IconStop;
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A run directory whose store holds the administrator (password 6173) and the given users, with the
 // administrator signed in. The other users' hashes are placeholders: no test signs them in.
 class Fixture
@@ -47,7 +42,7 @@ public:
     AppState &state() { return *run.state; }
     ScriptedPrompter &prompter() { return run.prompter; }
     QString storePath() const { return run.file(QStringLiteral("system.dat")); }
-    QByteArray storeBytes() const { return bytesOf(storePath()); }
+    QByteArray storeBytes() const { return fileBytes(storePath()); }
     QStringList sections() const
     {
         QStringList names;
@@ -65,6 +60,19 @@ public:
     TempRunDirectory run;
 };
 
+// The boxes typed into, then the form's answer: its message, flags and caption, and the box that gets the focus.
+void addFormColumns(const char *first, const char *second)
+{
+    QTest::addColumn<QString>(first);
+    QTest::addColumn<QString>(second);
+    QTest::addColumn<QString>("confirmation");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("focus");
+    QTest::addColumn<bool>("selectText");
+}
+
 } // namespace
 
 class UserAdministrationTest : public QObject
@@ -73,14 +81,7 @@ class UserAdministrationTest : public QObject
 private slots:
     void addUserChecksInOrder_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("password");
-        QTest::addColumn<QString>("confirmation");
-        QTest::addColumn<QString>("message"); // empty: the user is added
-        QTest::addColumn<int>("flags");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("focus");
-        QTest::addColumn<bool>("selectText");
+        addFormColumns("name", "password"); // an empty message: the user is added
         QTest::addColumn<QString>("stored");
 
         const QString err = QStringLiteral("错误");
@@ -231,14 +232,7 @@ private slots:
 
     void changePasswordChecksInOrder_data()
     {
-        QTest::addColumn<QString>("oldPassword");
-        QTest::addColumn<QString>("newPassword");
-        QTest::addColumn<QString>("confirmation");
-        QTest::addColumn<QString>("message"); // empty: the password is changed
-        QTest::addColumn<int>("flags");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("focus");
-        QTest::addColumn<bool>("selectText");
+        addFormColumns("oldPassword", "newPassword"); // an empty message: the password is changed
         QTest::newRow("wrong old password first")
             << "617"
             << "a"
@@ -301,7 +295,7 @@ private slots:
         QCOMPARE(
             f.prompter().texts(), QStringList {QStringLiteral("用户信息备份完成！你可以在以后使用其还原用户信息。")});
         QCOMPARE(f.prompter().shown[0].caption, QStringLiteral("备份完成"));
-        QCOMPARE(bytesOf(backup), original);
+        QCOMPARE(fileBytes(backup), original);
 
         QVERIFY(deleteStoredUser(f.state(), QStringLiteral("张三")));
         QVERIFY(f.storeBytes() != original);

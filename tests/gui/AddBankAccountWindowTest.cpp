@@ -1,6 +1,6 @@
 #include "books/AddBankAccountWindow.h"
-#include "TempRunDirectory.h"
 #include "TestRegistry.h"
+#include "WindowFixture.h"
 #include "books/BankAccountList.h"
 #include "platform/IniFile.h"
 #include "store/RunPaths.h"
@@ -24,7 +24,7 @@ namespace {
 const QString book = QStringLiteral("帐");
 
 // A run directory, the book's stored accounts and the window on them.
-class Fixture
+class Fixture : public WindowFixture<AddBankAccountWindow>
 {
 public:
     explicit Fixture(const QStringList &names = {}, const QStringList &openings = {})
@@ -33,15 +33,6 @@ public:
             store.save(BankAccountList(names, openings));
         window = new AddBankAccountWindow(*run.state, book, [this](const QString &total) { received = total; });
         window->show();
-    }
-    ~Fixture() { delete window.data(); }
-
-    template<typename T> T *control(const char *name) const
-    {
-        T *found = window->findChild<T *>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
     }
     QComboBox *names() const { return control<QComboBox>("银行组合框"); }
     QComboBox *amounts() const { return control<QComboBox>("组合框1"); }
@@ -69,9 +60,7 @@ public:
             RunPaths(run.path()).bookSettingsPath(book), QStringLiteral("csj"), key, QStringLiteral("(none)"));
     }
 
-    TempRunDirectory run;
     BookBankAccounts store {run.path(), book};
-    QPointer<AddBankAccountWindow> window;
     std::optional<QString> received;
 };
 

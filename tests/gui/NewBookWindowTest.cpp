@@ -1,6 +1,6 @@
 #include "books/NewBookWindow.h"
-#include "TempRunDirectory.h"
 #include "TestRegistry.h"
+#include "WindowFixture.h"
 #include "books/AddBankAccountWindow.h"
 #include "books/BankAccountList.h"
 #include "store/RunPaths.h"
@@ -25,19 +25,15 @@ namespace {
 
 const QString book = QStringLiteral("帐");
 
-class Fixture
+class Fixture : public WindowFixture<NewBookWindow>
 {
 public:
-    Fixture() : window(new NewBookWindow(*run.state)), created(window.data(), &NewBookWindow::bookCreated) { }
-    ~Fixture() { delete window.data(); }
-
-    template<typename T> T *control(const char *name) const
+    Fixture()
+        : WindowFixture([](TempRunDirectory &run) { return new NewBookWindow(*run.state); }),
+          created(window.data(), &NewBookWindow::bookCreated)
     {
-        T *found = window->findChild<T *>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
     }
+
     QDateEdit *dateBox() const { return control<QDateEdit>("日期框1"); }
     QLineEdit *numberBox() const { return control<QLineEdit>("编辑框2"); }
     QLineEdit *bookBox() const { return control<QLineEdit>("编辑框1"); }
@@ -55,8 +51,6 @@ public:
         bankBox()->setText(QStringLiteral("200.00"));
     }
 
-    TempRunDirectory run;
-    QPointer<NewBookWindow> window;
     QSignalSpy created;
 };
 

@@ -1,6 +1,6 @@
 #include "books/NewPeriodWindow.h"
-#include "TempRunDirectory.h"
 #include "TestRegistry.h"
+#include "WindowFixture.h"
 #include "books/AddBankAccountWindow.h"
 #include "books/BankAccountList.h"
 #include "platform/IniFile.h"
@@ -27,7 +27,7 @@ namespace {
 const QString book = QStringLiteral("帐");
 
 // A book with the periods of 1 March (unit 某单位) and 1 May 2021 (unit 新名称), laid out by hand.
-class Fixture
+class Fixture : public WindowFixture<NewPeriodWindow>
 {
 public:
     Fixture()
@@ -46,15 +46,6 @@ public:
         created = std::make_unique<QSignalSpy>(window.data(), &NewPeriodWindow::periodCreated);
         window->show();
     }
-    ~Fixture() { delete window.data(); }
-
-    template<typename T> T *control(const char *name) const
-    {
-        T *found = window->findChild<T *>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
     QLineEdit *bookBox() const { return control<QLineEdit>("编辑框1"); }
     QLineEdit *unitBox() const { return control<QLineEdit>("单位编辑框"); }
     QLineEdit *bankBox() const { return control<QLineEdit>("上期银行结余编辑框"); }
@@ -62,8 +53,6 @@ public:
     QLineEdit *numberBox() const { return control<QLineEdit>("编辑框2"); }
     QPushButton *createButton() const { return control<QPushButton>("新建期间按钮"); }
 
-    TempRunDirectory run;
-    QPointer<NewPeriodWindow> window;
     std::unique_ptr<QSignalSpy> created;
 };
 

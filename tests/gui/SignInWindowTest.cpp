@@ -1,6 +1,7 @@
 #include "books/SignInWindow.h"
-#include "TempRunDirectory.h"
+#include "FileBytes.h"
 #include "TestRegistry.h"
+#include "WindowFixture.h"
 #include "app/ProgramSettings.h"
 #include "books/BookChooserWindow.h"
 #include "platform/EncryptedTextFile.h"
@@ -32,7 +33,7 @@ const QString tryAgain = QStringLiteral("用户口令不正确，请重新输入
 const QString refused = QStringLiteral("用户口令不正确，请勿非法登录！");
 
 // A run directory, its store and a sign-in window on it.
-class Fixture
+class Fixture : public WindowFixture<SignInWindow>
 {
 public:
     // A book, so that the chooser that a sign-in loads does not open the new book window.
@@ -50,11 +51,7 @@ public:
     {
         QCOMPARE(EncryptedTextFile::write(storePath(), password, text), EncryptedTextFile::Status::Ok);
     }
-    QByteArray storeBytes() const
-    {
-        QFile file(storePath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray storeBytes() const { return fileBytes(storePath()); }
     QStringList sections() const
     {
         QStringList names;
@@ -70,13 +67,6 @@ public:
     {
         window = new SignInWindow(state(), mode);
         return window;
-    }
-    template<typename T> T *control(const char *name) const
-    {
-        T *found = window->findChild<T *>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
     }
     QComboBox *users() const { return control<QComboBox>("用户组合框"); }
     QLineEdit *passwordBox() const { return control<QLineEdit>("口令编辑框"); }
@@ -95,9 +85,6 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return window.isNull();
     }
-
-    TempRunDirectory run;
-    QPointer<SignInWindow> window;
 };
 
 // The program's ending must leave later modal loops working.

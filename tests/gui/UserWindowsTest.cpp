@@ -1,5 +1,5 @@
-#include "TempRunDirectory.h"
 #include "TestRegistry.h"
+#include "WindowFixture.h"
 #include "books/AddUserWindow.h"
 #include "books/ChangePasswordWindow.h"
 #include "books/DeleteUserWindow.h"
@@ -27,7 +27,7 @@ namespace {
 const QString admin = QStringLiteral("超级管理员");
 
 // A store with the administrator (password 6173, signed in) and the given users (password "1").
-class Fixture
+class Fixture : public WindowFixture<QDialog>
 {
 public:
     explicit Fixture(const QStringList &others = {})
@@ -53,23 +53,16 @@ public:
     QDialog *open(const QString &kind)
     {
         if (kind == QLatin1String("add"))
-            window = std::make_unique<AddUserWindow>(state());
+            window = new AddUserWindow(state());
         else if (kind == QLatin1String("delete"))
-            window = std::make_unique<DeleteUserWindow>(state());
+            window = new DeleteUserWindow(state());
         else
-            window = std::make_unique<ChangePasswordWindow>(state());
+            window = new ChangePasswordWindow(state());
         window->show();
-        return window.get();
+        return window.data();
     }
-    template<typename T> T *control(const QString &name) const
-    {
-        T *found = window->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
-    QLineEdit *box(const char *name) const { return control<QLineEdit>(QString::fromUtf8(name)); }
-    QPushButton *button(const char *name) const { return control<QPushButton>(QString::fromUtf8(name)); }
+    QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
+    QPushButton *button(const char *name) const { return control<QPushButton>(name); }
     QString defaultButton() const
     {
         QStringList names;
@@ -99,9 +92,6 @@ public:
         } while (w != start);
         return order;
     }
-
-    TempRunDirectory run;
-    std::unique_ptr<QDialog> window;
 };
 
 void focus(QWidget *widget)

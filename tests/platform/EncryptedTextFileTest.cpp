@@ -1,4 +1,5 @@
 #include "platform/EncryptedTextFile.h"
+#include "FileBytes.h"
 #include "TestRegistry.h"
 
 #include <QFile>
@@ -6,25 +7,13 @@
 #include <QTest>
 
 using namespace tolvane;
+using namespace tolvane::test;
 using Status = EncryptedTextFile::Status;
 
 namespace {
 
 const QString password = QStringLiteral("wapriz");
 const QString text = QStringLiteral("[超级管理员]\r\n口令=abc\r\n保存口令=真\r\n");
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 } // namespace
 
@@ -41,13 +30,13 @@ private slots:
         QCOMPARE(read.status, Status::Ok);
         QCOMPARE(read.text, text);
 
-        const QByteArray onDisk = bytesOf(path);
+        const QByteArray onDisk = fileBytes(path);
         QVERIFY(!onDisk.contains(QStringLiteral("超级管理员").toUtf8()));
         QVERIFY(!onDisk.contains("\r\n"));
 
         // A rewrite keeps the salt but takes a fresh nonce: the same text never gives the same bytes.
         QCOMPARE(EncryptedTextFile::write(path, password, text), Status::Ok);
-        const QByteArray rewritten = bytesOf(path);
+        const QByteArray rewritten = fileBytes(path);
         QCOMPARE(rewritten.left(21), onDisk.left(21));
         QVERIFY(rewritten.mid(21) != onDisk.mid(21));
         QCOMPARE(EncryptedTextFile::read(path, password).text, text);
@@ -76,7 +65,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("system.dat"));
         if (damage > 0)
             QCOMPARE(EncryptedTextFile::write(path, password, text), Status::Ok);
-        QByteArray bytes = bytesOf(path);
+        QByteArray bytes = fileBytes(path);
         switch (damage) {
         case 2:
             bytes[bytes.size() - 3] = char(bytes.at(bytes.size() - 3) ^ 1);

@@ -1,4 +1,5 @@
 #include "platform/RecordTable.h"
+#include "FileBytes.h"
 #include "TestRegistry.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 using namespace tolvane;
+using namespace tolvane::test;
 
 namespace {
 
@@ -26,19 +28,6 @@ const QList<FieldSpec> &testFields()
         {QStringLiteral("备注"), FieldType::Text, 4},
     };
     return fields;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 void runSql(const QString &path, const char *sql)
