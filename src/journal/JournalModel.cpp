@@ -67,11 +67,17 @@ QString JournalModel::reload()
             problems << failure;
     }
     loadBankAccountBalances();
-    m_chosenRecord = 0;
-    m_draft.entryNumber = nextEntryNumber();
-    m_draft.reason.clear();
-    m_draft.amount = QStringLiteral("0");
-    syncDraftBalances(m_draft);
+    if (m_chosenRecord != 0) {
+        // What a chosen row put into the form (its status, amounts, account movements) must not reach the next
+        // new entry: a reload leaves the form for a new entry.
+        resetForNextEntry();
+    } else {
+        m_draft.entryNumber = nextEntryNumber();
+        m_draft.reason.clear();
+        m_draft.amount = QStringLiteral("0");
+        m_draft.status.clear();
+        syncDraftBalances(m_draft);
+    }
     return reportOnce(problems);
 }
 

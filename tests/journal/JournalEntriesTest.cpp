@@ -559,6 +559,23 @@ private slots:
         QCOMPARE(Entries::totals(e.model), e.walkedTotals());
     }
 
+    // A reload after a deleted row was chosen leaves the form for a new entry: the next save is an open entry.
+    void reloadAfterChoosingADeletedRowSavesAnOpenEntry()
+    {
+        Entries e;
+        QVERIFY(e.save(0, QStringLiteral("50")).isDone());
+        QVERIFY(e.save(1, QStringLiteral("20")).isDone());
+        QVERIFY(e.model.chooseRow(e.row(2)));
+        QVERIFY(e.model.deleteChosenEntry().isDone());
+        QVERIFY(e.model.chooseRow(e.row(2)));
+        QCOMPARE(e.model.draft().status, QStringLiteral("删除"));
+        e.reload();
+        QVERIFY(e.save(0, QStringLiteral("7")).isDone());
+        QCOMPARE(e.period.field(3, JournalField::Status), QString());
+        QCOMPARE(e.period.field(3, JournalField::CashIn), QStringLiteral("7.00"));
+        QCOMPARE(Entries::totals(e.model), e.walkedTotals());
+    }
+
     // After an opening amount changed, the chains rebuilt from record 1 follow the new opening; a failed
     // rebuild is told and leaves every record as it was.
     void rebuildFromTheFirstRecord()
