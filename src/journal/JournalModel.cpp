@@ -147,29 +147,39 @@ QString JournalModel::recomputeInstantReport()
     QString failure;
     qint64 walked = 0;
 
+    std::array<Money, maxBankAccounts> accountRunning {};
+    for (int k = 1; k <= accounts; ++k)
+        accountRunning[k - 1] = m_accountOpenings[k - 1];
+
     for (m_table.gotoFirst(); !m_table.isPastEnd(); m_table.skipRecords()) {
         ++walked;
         report.accumulateRecordTotals(readEntryAmounts(m_table));
         for (int k = 1; k <= accounts; ++k) {
-            accountIn[k - 1] += amountField(m_table, JournalField::accountIn(k));
-            accountOut[k - 1] += amountField(m_table, JournalField::accountOut(k));
+            const Money in = amountField(m_table, JournalField::accountIn(k));
+            const Money out = amountField(m_table, JournalField::accountOut(k));
+            accountIn[k - 1] += in;
+            accountOut[k - 1] += out;
+            accountRunning[k - 1] += in;
+            accountRunning[k - 1] -= out;
         }
         if (!failure.isEmpty())
             continue;
 
-        // rebuildRunningBalances: only the balances whose stored text differs are written.
-        QVariantList values(JournalField::BankBalance); // null values keep their fields
+        // rebuildRunningBalances, for the cash, the bank and each account's chain: only the balances whose
+        // stored text differs are written.
+        QVariantList values(accounts > 0 ? JournalField::accountBalance(accounts) : JournalField::BankBalance);
         bool differs = false;
-        const QString cash = report.runningCashBalance.toAmountText();
-        if (repairCash && textField(m_table, JournalField::CashBalance) != cash) {
-            values[JournalField::CashBalance - 1] = cash;
-            differs = true;
-        }
-        const QString bank = report.runningBankBalance.toAmountText();
-        if (repairBank && textField(m_table, JournalField::BankBalance) != bank) {
-            values[JournalField::BankBalance - 1] = bank;
-            differs = true;
-        }
+        const auto update = [&](bool repair, int field, Money balance) {
+            const QString text = balance.toAmountText();
+            if (repair && textField(m_table, field) != text) {
+                values[field - 1] = text;
+                differs = true;
+            }
+        };
+        update(repairCash, JournalField::CashBalance, report.runningCashBalance);
+        update(repairBank, JournalField::BankBalance, report.runningBankBalance);
+        for (int k = 1; k <= accounts; ++k)
+            update(repairBank, JournalField::accountBalance(k), accountRunning[k - 1]);
         if (!differs)
             continue;
         if (!transaction)

@@ -189,7 +189,8 @@ private slots:
         f.window->onCreated();
         QCOMPARE(f.columnTitles().size(), 22);
         QCOMPARE(f.columnTitles().last(), QStringLiteral("中行（余）"));
-        QCOMPARE(f.list()->topLevelItem(0)->text(JournalColumn::accountBalance(4)), QString());
+        // The new account's chain is laid from its opening when the period is reloaded.
+        QCOMPARE(f.list()->topLevelItem(0)->text(JournalColumn::accountBalance(4)), QStringLiteral("0.00"));
 
         f.period.setAccounts({}, {});
         f.window->onCreated();

@@ -576,6 +576,20 @@ private slots:
         QCOMPARE(Entries::totals(e.model), e.walkedTotals());
     }
 
+    // Opening a period repairs a wrong stored account balance, as it does the cash and bank balances.
+    void openingRepairsAccountBalances()
+    {
+        Entries e(true);
+        saveTenEntries(e);
+        const QStringList account2 = e.fields(JournalField::accountBalance(2));
+        e.run.state->periodTable.gotoRecord(5);
+        QVERIFY(e.run.state->periodTable.writeField(JournalField::accountBalance(2), QStringLiteral("999.00")));
+        JournalModel opened(e.run.state->periodTable, e.period.path());
+        QCOMPARE(opened.reload(), QString());
+        QCOMPARE(e.fields(JournalField::accountBalance(2)), account2);
+        QCOMPARE(Entries::totals(opened), e.walkedTotals());
+    }
+
     // After an opening amount changed, the chains rebuilt from record 1 follow the new opening; a failed
     // rebuild is told and leaves every record as it was.
     void rebuildFromTheFirstRecord()
@@ -585,16 +599,15 @@ private slots:
         const QStringList account2 = e.fields(JournalField::accountBalance(2));
         e.period.setAccounts(
             threeAccounts, {QStringLiteral("10.00"), QStringLiteral("30.00"), QStringLiteral("20.00")});
-        e.reload();
 
         QVERIFY(e.period.refuseRewritesFrom(6));
         const QByteArray before = e.period.tableBytes();
-        QVERIFY(e.model.rebuildBalancesFrom(1).startsWith(QStringLiteral("各笔账的余额重算失败，账簿未作改动：")));
+        QVERIFY(e.model.rebuildFromOpenings().contains(QStringLiteral("各笔账的余额重算失败，账簿未作改动：")));
         QCOMPARE(e.period.tableBytes(), before);
         QCOMPARE(e.model.accountBalance(2), Money::parse(account2.last()));
 
         QVERIFY(e.period.allowWrites());
-        QCOMPARE(e.model.rebuildBalancesFrom(1), QString());
+        QCOMPARE(e.model.rebuildFromOpenings(), QString());
         const QStringList rebuilt = e.fields(JournalField::accountBalance(2));
         for (int r = 0; r < 10; ++r)
             QCOMPARE(Money::parse(rebuilt[r]), Money::parse(account2[r]) + Money::fromCents(1000));
