@@ -46,6 +46,10 @@ QString nameProblem(const QString &name)
         return QStringLiteral("用户名不能包含“[”或“]”，请重新输入用户名！");
     if (name == categorySection)
         return QStringLiteral("“分类信息”不能用作用户名，请重新输入用户名！");
+    // A line break would split the store's lines and forge a section or a key.
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("用户名不能包含控制字符，请重新输入用户名！");
     return QString();
 }
 

@@ -110,6 +110,9 @@ private slots:
         QTest::newRow("分类信息") << QStringLiteral("分类信息") << "1"
                                   << "1" << QStringLiteral("“分类信息”不能用作用户名，请重新输入用户名！") << info
                                   << err << name << true << QString();
+        QTest::newRow("line break") << QStringLiteral("a\nb") << "1"
+                                    << "1" << QStringLiteral("用户名不能包含控制字符，请重新输入用户名！") << info
+                                    << err << name << true << QString();
         QTest::newRow("confirmation differs") << QStringLiteral("王五") << "1"
                                               << "2" << mismatch << stop << QString() << password << false << QString();
         QTest::newRow("confirmation checked before empty")
