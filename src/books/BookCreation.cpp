@@ -1,5 +1,7 @@
 #include "books/BookCreation.h"
 
+#include "books/BookCatalog.h"
+
 #include "app/AppState.h"
 #include "books/BankAccountList.h"
 #include "platform/Prompter.h"
@@ -189,15 +191,6 @@ bool nameAccountFields(const QString &tablePath, const QStringList &names, QStri
     return named;
 }
 
-QDate periodStart(const QString &periodName)
-{
-    if (const std::optional<QDate> date = parseDateText(periodName))
-        return *date;
-    if (const std::optional<DateRange> range = parseClosedPeriodName(periodName))
-        return range->first;
-    return {};
-}
-
 std::optional<QString> newBookProblem(const QString &runDirectory, const NewBookForm &form)
 {
     if (form.book.isEmpty())
@@ -273,7 +266,7 @@ CreationOutcome createPeriod(AppState &state, const NewPeriodForm &form)
         refuse(prompter, QStringLiteral("开始日期无效。"));
         return CreationOutcome::Refused;
     }
-    if (bookPeriods(state.runDirectory(), book).contains(periodName)) {
+    if (listPeriods(state.runDirectory(), book).contains(periodName)) {
         refuse(prompter, QStringLiteral("账务期间已存在,新建失败"));
         return CreationOutcome::Refused;
     }
@@ -307,28 +300,9 @@ bool bookExists(const QString &runDirectory, const QString &book)
     return !entries.isEmpty();
 }
 
-QStringList bookPeriods(const QString &runDirectory, const QString &book)
-{
-    if (bookNameProblem(book))
-        return {};
-    QStringList periods;
-    const QDir folder(RunPaths(runDirectory).bookFolder(book));
-    for (const QFileInfo &file : folder.entryInfoList({QStringLiteral("*.edb")}, QDir::Files)) {
-        const QString name = file.completeBaseName();
-        if (isPeriodName(name))
-            periods << name;
-    }
-    std::sort(periods.begin(), periods.end(), [](const QString &a, const QString &b) {
-        const QDate startA = periodStart(a);
-        const QDate startB = periodStart(b);
-        return startA != startB ? startA < startB : a < b;
-    });
-    return periods;
-}
-
 QString bookUnitName(const QString &runDirectory, const QString &book)
 {
-    const QStringList periods = bookPeriods(runDirectory, book);
+    const QStringList periods = listPeriods(runDirectory, book);
     if (periods.isEmpty())
         return {};
     return PeriodSettings(RunPaths(runDirectory).periodSettingsPath(book, periods.first()))

@@ -53,9 +53,6 @@ CreationOutcome createPeriod(AppState &state, const NewPeriodForm &form);
 // not created yet leaves there.
 bool bookExists(const QString &runDirectory, const QString &book);
 
-// The open periods of a book (its tables named by a period name), by start date.
-QStringList bookPeriods(const QString &runDirectory, const QString &book);
-
 // The unit name of the book's first listed period; "" when it has none.
 QString bookUnitName(const QString &runDirectory, const QString &book);
 

@@ -2,6 +2,7 @@
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
 #include "books/BankAccountList.h"
+#include "books/BookCatalog.h"
 #include "platform/IniFile.h"
 #include "store/JournalRecord.h"
 #include "store/NameCheck.h"
@@ -283,7 +284,7 @@ private slots:
         RecordTable journal;
         QVERIFY(journal.openTable(paths.periodDatabasePath(book, QStringLiteral("2021年4月1日"))));
         QCOMPARE(journal.recordCount(), 0);
-        QCOMPARE(bookPeriods(run.path(), book), (QStringList {period, QStringLiteral("2021年4月1日")}));
+        QCOMPARE(listPeriods(run.path(), book), (QStringList {period, QStringLiteral("2021年4月1日")}));
         QCOMPARE(bookUnitName(run.path(), book), QStringLiteral("某单位"));
     }
 
@@ -322,7 +323,7 @@ private slots:
             QFile file(run.file(QStringLiteral("data/帐/") + name + QStringLiteral(".edb")));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        QCOMPARE(bookPeriods(run.path(), book),
+        QCOMPARE(listPeriods(run.path(), book),
             (QStringList {QStringLiteral("2021年2月1日-2021年2月28日"), QStringLiteral("2021年9月1日"),
                 QStringLiteral("2021年10月1日")}));
     }
