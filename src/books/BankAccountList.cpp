@@ -87,8 +87,8 @@ bool BookBankAccounts::save(const BankAccountList &accounts, QString *error) con
     }
     const BookSettings settings(paths.bookSettingsPath(m_book));
     const SettingsSection &section = settings.section();
-    return section.setList(BookSettings::accountNamesKey, accounts.names(), error)
-        && section.setList(BookSettings::accountOpeningsKey, accounts.openings(), error);
+    return section.setLists(
+        BookSettings::accountNamesKey, accounts.names(), BookSettings::accountOpeningsKey, accounts.openings(), error);
 }
 
 AddAccountOutcome addBankAccount(BankAccountList &accounts, const BankAccountStore &store, Prompter &prompter,

@@ -20,8 +20,8 @@ BankAccountList PeriodBankAccounts::load() const
 bool PeriodBankAccounts::save(const BankAccountList &accounts, QString *error) const
 {
     const PeriodSettings settings = PeriodSettings::ofPeriodPath(m_periodPath);
-    return settings.setList(PeriodSettings::accountNames, accounts.names(), error)
-        && settings.setList(PeriodSettings::accountOpenings, accounts.openings(), error);
+    return settings.setLists(
+        PeriodSettings::accountNames, accounts.names(), PeriodSettings::accountOpenings, accounts.openings(), error);
 }
 
 QString typedAccountAmount(const QString &typed)

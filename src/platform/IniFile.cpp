@@ -37,14 +37,19 @@ std::optional<QString> IniFile::value(const QString &path, const QString &sectio
     return QString::fromUtf8(v);
 }
 
-QString IniFile::readValue(const QString &path, const QString &section, const QString &key,
-                           const QString &defaultValue)
+QString IniFile::readValue(const QString &path, const QString &section, const QString &key, const QString &defaultValue)
 {
     return value(path, section, key).value_or(defaultValue);
 }
 
-bool IniFile::writeValue(const QString &path, const QString &section, const QString &key, const QString &value,
-                         QString *error)
+bool IniFile::writeValue(
+    const QString &path, const QString &section, const QString &key, const QString &value, QString *error)
+{
+    return writeValues(path, section, {{key, value}}, error);
+}
+
+bool IniFile::writeValues(
+    const QString &path, const QString &section, const QList<std::pair<QString, QString>> &values, QString *error)
 {
     CSimpleIniA ini;
     if (load(path, ini) == LoadResult::Failed) {
@@ -52,8 +57,9 @@ bool IniFile::writeValue(const QString &path, const QString &section, const QStr
             *error = QStringLiteral("无法读取文件“%1”").arg(path);
         return false;
     }
-    ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData(), nullptr,
-                 true);
+    const QByteArray sectionName = section.toUtf8();
+    for (const auto &[key, value] : values)
+        ini.SetValue(sectionName.constData(), key.toUtf8().constData(), value.toUtf8().constData(), nullptr, true);
     std::string text;
     if (ini.Save(text) < 0) {
         if (error)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 #include <optional>
 
@@ -15,11 +18,14 @@ class IniFile
 public:
     // The key's value, or nothing when the file, the section or the key is missing.
     static std::optional<QString> value(const QString &path, const QString &section, const QString &key);
-    static QString readValue(const QString &path, const QString &section, const QString &key,
-                             const QString &defaultValue = QString());
+    static QString readValue(
+        const QString &path, const QString &section, const QString &key, const QString &defaultValue = QString());
     // Creates the file (not its folder) when missing.
     static bool writeValue(const QString &path, const QString &section, const QString &key, const QString &value,
-                           QString *error = nullptr);
+        QString *error = nullptr);
+    // Several keys of one section in one write: either all of them land or none.
+    static bool writeValues(const QString &path, const QString &section,
+        const QList<std::pair<QString, QString>> &values, QString *error = nullptr);
     static QStringList keys(const QString &path, const QString &section);
 };
 

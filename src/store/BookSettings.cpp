@@ -21,7 +21,7 @@ bool BookSettings::setAccounts(const QStringList &names, const QStringList &open
             *error = QStringLiteral("银行账户名称与初始金额的个数不一致。");
         return false;
     }
-    return m_section.setList(accountNamesKey, names, error) && m_section.setList(accountOpeningsKey, openings, error);
+    return m_section.setLists(accountNamesKey, names, accountOpeningsKey, openings, error);
 }
 
 } // namespace tolvane

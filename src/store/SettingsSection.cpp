@@ -103,13 +103,33 @@ std::optional<QStringList> SettingsSection::list(const QString &key) const
     return value ? std::optional<QStringList>(splitCommaList(*value)) : std::nullopt;
 }
 
-bool SettingsSection::setList(const QString &key, const QStringList &items, QString *error) const
+namespace {
+
+std::optional<QString> listItemProblem(const QStringList &items)
 {
     for (const QString &item : items) {
         if (!isValidListItem(item))
-            return fail(error, QStringLiteral("“%1”不能含有“,”或换行。").arg(item));
+            return QStringLiteral("“%1”不能含有“,”或换行。").arg(item);
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool SettingsSection::setList(const QString &key, const QStringList &items, QString *error) const
+{
+    if (const std::optional<QString> problem = listItemProblem(items))
+        return fail(error, *problem);
     return setText(key, joinCommaList(items), error);
+}
+
+bool SettingsSection::setLists(const QString &keyA, const QStringList &itemsA, const QString &keyB,
+    const QStringList &itemsB, QString *error) const
+{
+    if (const std::optional<QString> problem = listItemProblem(itemsA + itemsB))
+        return fail(error, *problem);
+    return IniFile::writeValues(
+        m_path, m_section, {{keyA, joinCommaList(itemsA)}, {keyB, joinCommaList(itemsB)}}, error);
 }
 
 } // namespace tolvane

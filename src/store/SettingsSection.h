@@ -44,6 +44,9 @@ public:
     // A comma list; "" is the empty list. Refuses items that hold "," or a line break.
     std::optional<QStringList> list(const QString &key) const;
     bool setList(const QString &key, const QStringList &items, QString *error = nullptr) const;
+    // Two lists that belong together (bank account names and their openings), written in one step.
+    bool setLists(const QString &keyA, const QStringList &itemsA, const QString &keyB, const QStringList &itemsB,
+        QString *error = nullptr) const;
 
 private:
     QString m_path;

@@ -1,5 +1,5 @@
-#include "TestRegistry.h"
 #include "platform/IniFile.h"
+#include "TestRegistry.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,8 +21,22 @@ private slots:
         QVERIFY(IniFile::writeValue(path, QStringLiteral("csz"), QStringLiteral("sqxjjy"), QStringLiteral("7.50")));
         QCOMPARE(IniFile::readValue(path, QStringLiteral("CSZ"), QStringLiteral("SQXJJY")), QStringLiteral("7.50"));
         QCOMPARE(IniFile::readValue(path, QStringLiteral("csz"), QStringLiteral("dwmc")), QStringLiteral("村委会"));
-        QCOMPARE(IniFile::keys(path, QStringLiteral("csz")), (QStringList{QStringLiteral("sqxjjy"), QStringLiteral("dwmc")}));
-        QCOMPARE(IniFile::readValue(path, QStringLiteral("csz"), QStringLiteral("none"), QStringLiteral("d")), QStringLiteral("d"));
+        QCOMPARE(IniFile::keys(path, QStringLiteral("csz")),
+            (QStringList {QStringLiteral("sqxjjy"), QStringLiteral("dwmc")}));
+        QCOMPARE(IniFile::readValue(path, QStringLiteral("csz"), QStringLiteral("none"), QStringLiteral("d")),
+            QStringLiteral("d"));
+    }
+
+    void writesSeveralKeysInOneStep()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("peizhi.ini"));
+        QVERIFY(IniFile::writeValue(path, QStringLiteral("csj"), QStringLiteral("8"), QStringLiteral("工行,")));
+        QVERIFY(IniFile::writeValues(path, QStringLiteral("csj"),
+            {{QStringLiteral("8"), QStringLiteral("工行,农行,")},
+                {QStringLiteral("9"), QStringLiteral("1.00,2.00,")}}));
+        QCOMPARE(IniFile::readValue(path, QStringLiteral("csj"), QStringLiteral("8")), QStringLiteral("工行,农行,"));
+        QCOMPARE(IniFile::readValue(path, QStringLiteral("csj"), QStringLiteral("9")), QStringLiteral("1.00,2.00,"));
     }
 
     void failedWriteKeepsTheOldFile()
