@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace tolvane {
@@ -21,9 +22,47 @@ QString textField(const RecordTable &table, int number)
     return table.readField(number).toString();
 }
 
+// Hands the stored text of a field to `use` as a view: widened on the stack when it is short plain ASCII, as
+// amounts are, so that the walks over every record make no QString per field; any other text as a QString.
+template<typename Use> auto withStoredText(const RecordTable &table, int number, Use use)
+{
+    constexpr qsizetype shortText = 32;
+    if (const std::optional<QByteArrayView> bytes = table.readTextBytes(number); bytes && bytes->size() <= shortText) {
+        std::array<char16_t, shortText> wide {};
+        bool ascii = true;
+        for (qsizetype i = 0; i < bytes->size(); ++i) {
+            const auto c = static_cast<unsigned char>((*bytes)[i]);
+            ascii = ascii && c < 0x80;
+            wide[std::size_t(i)] = c;
+        }
+        if (ascii)
+            return use(QStringView(wide.data(), bytes->size()));
+    }
+    return use(QStringView(textField(table, number)));
+}
+
 Money amountField(const RecordTable &table, int number)
 {
-    return Money::parse(textField(table, number));
+    return withStoredText(table, number, [](QStringView text) { return Money::parse(text); });
+}
+
+// Whether the stored text of a field is the amount's text (Money::toAmountText), made on the stack.
+bool storedTextIs(const RecordTable &table, int number, Money amount)
+{
+    std::array<char16_t, 24> text {};
+    std::size_t end = text.size();
+    const bool negative = amount.cents() < 0;
+    std::uint64_t magnitude = negative ? 0 - std::uint64_t(amount.cents()) : std::uint64_t(amount.cents());
+    for (int digit = 0; digit < 3 || magnitude > 0; ++digit) {
+        if (digit == 2)
+            text[--end] = u'.';
+        text[--end] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (negative)
+        text[--end] = u'-';
+    const QStringView expected(text.data() + end, qsizetype(text.size() - end));
+    return withStoredText(table, number, [expected](QStringView stored) { return stored == expected; });
 }
 
 EntryAmounts readEntryAmounts(const RecordTable &table)
@@ -152,20 +191,17 @@ QString JournalModel::recomputeInstantReport()
             continue;
 
         // rebuildRunningBalances: only the balances whose stored text differs are written.
-        QVariantList values(JournalField::BankBalance); // null values keep their fields
-        bool differs = false;
-        const QString cash = report.runningCashBalance.toAmountText();
-        if (repairCash && textField(m_table, JournalField::CashBalance) != cash) {
-            values[JournalField::CashBalance - 1] = cash;
-            differs = true;
-        }
-        const QString bank = report.runningBankBalance.toAmountText();
-        if (repairBank && textField(m_table, JournalField::BankBalance) != bank) {
-            values[JournalField::BankBalance - 1] = bank;
-            differs = true;
-        }
-        if (!differs)
+        const bool cashDiffers
+            = repairCash && !storedTextIs(m_table, JournalField::CashBalance, report.runningCashBalance);
+        const bool bankDiffers
+            = repairBank && !storedTextIs(m_table, JournalField::BankBalance, report.runningBankBalance);
+        if (!cashDiffers && !bankDiffers)
             continue;
+        QVariantList values(JournalField::BankBalance); // null values keep their fields
+        if (cashDiffers)
+            values[JournalField::CashBalance - 1] = report.runningCashBalance.toAmountText();
+        if (bankDiffers)
+            values[JournalField::BankBalance - 1] = report.runningBankBalance.toAmountText();
         if (!transaction)
             transaction.emplace(m_table);
         if (!transaction->isActive() || !m_table.rewriteRecord(values))
