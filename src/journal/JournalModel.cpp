@@ -712,14 +712,14 @@ std::optional<JournalModel::Balances> JournalModel::rebuildChains(
         running.bank += amounts.bankIn;
         running.bank -= amounts.bankOut;
 
-        values = QVariantList(JournalField::accountBalance(maxBankAccounts)); // null values keep their fields
         bool differs = false;
         const auto update = [&](int field, Money balance) {
-            const QString text = balance.toAmountText();
-            if (textField(m_table, field) != text) {
-                values[field - 1] = text;
-                differs = true;
-            }
+            if (storedTextIs(m_table, field, balance))
+                return;
+            if (!differs)
+                values = QVariantList(JournalField::accountBalance(maxBankAccounts)); // null values keep their fields
+            values[field - 1] = balance.toAmountText();
+            differs = true;
         };
         if (cashChain)
             update(JournalField::CashBalance, running.cash);
