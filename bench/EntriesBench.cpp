@@ -1,204 +1,16 @@
-// The entry operations of the journal model in periods of 1 000 and 100 000 entries: saving one entry,
-// modifying entry 1 and entry 99 990, deleting entry 50 000. Beside each, the same job done by walking and
-// rewriting every record (the write of the entry, the rebuild of every balance from the entry on, the
-// rebuild of every running balance from the openings and a walk for the report), so the gain shows as a
-// ratio. The old way runs in one transaction, which is kinder to it than one durable write per record.
+// The entry operations: saving one entry, modifying the first entry, deleting the entry in the middle.
+// Beside each, hand-written sqlite3 code doing the least the job needs (one durable insert; one transaction
+// updating the balance columns of every later record) and the job done the old design's way (the write,
+// then the reload that rewrites every record's balances).
 
-#include "journal/JournalModel.h"
-#include "platform/RecordTable.h"
+#include "BenchPeriod.h"
+#include "RawSqlite.h"
 #include "store/JournalRecord.h"
-#include "store/PeriodSettings.h"
-#include "store/RunPaths.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <vector>
 
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <map>
-#include <memory>
-
-using namespace tolvane;
-
+namespace tolvane::bench {
 namespace {
-
-const QString periodName = QStringLiteral("2021年1月1日");
-constexpr int accounts = 3;
-const Money openingCash = Money::fromCents(100000);
-const std::array<Money, accounts> accountOpenings {
-    Money::fromCents(100000), Money::fromCents(200000), Money::fromCents(300000)};
-
-// A generated period: n entries of every kind over three bank accounts, with right running balances.
-// Made once per size; every benchmark works on a copy of its own.
-class GeneratedPeriod
-{
-public:
-    explicit GeneratedPeriod(int n)
-    {
-        m_path = m_dir.filePath(periodName);
-        QDir().mkpath(m_path);
-        const PeriodSettings settings = PeriodSettings::ofPeriodPath(m_path);
-        settings.setText(PeriodSettings::openingCash, openingCash.toAmountText());
-        settings.setText(PeriodSettings::openingBank, QStringLiteral("6000.00"));
-        settings.setList(
-            PeriodSettings::accountNames, {QStringLiteral("工行"), QStringLiteral("农行"), QStringLiteral("建行")});
-        settings.setList(PeriodSettings::accountOpenings,
-            {QStringLiteral("1000.00"), QStringLiteral("2000.00"), QStringLiteral("3000.00")});
-        m_ok = RecordTable::createTable(m_path, journalRecordFields()) && fill(n);
-    }
-
-    bool isReady() const { return m_ok; }
-    const QString &path() const { return m_path; }
-
-    static GeneratedPeriod &of(int n)
-    {
-        static std::map<int, std::unique_ptr<GeneratedPeriod>> periods;
-        std::unique_ptr<GeneratedPeriod> &period = periods[n];
-        if (!period)
-            period = std::make_unique<GeneratedPeriod>(n);
-        return *period;
-    }
-
-private:
-    bool fill(int n)
-    {
-        RecordTable table;
-        if (!table.openTable(m_path))
-            return false;
-        RecordTable::Transaction transaction(table);
-        Money cash = openingCash;
-        Money bank;
-        std::array<Money, accounts> balances = accountOpenings;
-        for (const Money opening : accountOpenings)
-            bank += opening;
-        for (int i = 1; i <= n; ++i) {
-            const int kind = i % 6;
-            const int account = i % accounts;
-            const Money amount = Money::fromCents(100 + (i % 97) * 37);
-            const QString text = amount.toAmountText();
-            const bool cashIn = kind == 0 || kind == 4;
-            const bool cashOut = kind == 1 || kind == 5;
-            const bool bankIn = kind == 2 || kind == 5;
-            const bool bankOut = kind == 3 || kind == 4;
-            const QString zero = QStringLiteral("0");
-            cash += (cashIn ? amount : Money()) - (cashOut ? amount : Money());
-            bank += (bankIn ? amount : Money()) - (bankOut ? amount : Money());
-            balances[account] += (bankIn ? amount : Money()) - (bankOut ? amount : Money());
-            QVariantList values {qlonglong(i), QStringLiteral("第%1笔").arg(i), cashIn ? text : zero,
-                cashOut ? text : zero, bankIn ? text : zero, bankOut ? text : zero,
-                QDateTime(QDate(2021, 1, 1).addDays(i % 365), QTime(0, 0)), QString(), qlonglong(kind),
-                cash.toAmountText(), bank.toAmountText()};
-            for (int k = 0; k < maxBankAccounts; ++k) {
-                const bool moved = k == account && kind >= 2;
-                values << (moved && bankIn ? text : zero) << (moved && bankOut ? text : zero)
-                       << (k < accounts ? balances[k].toAmountText() : zero);
-            }
-            for (int p = 0; p < maxVoucherPictures; ++p)
-                values << QByteArray();
-            values << (kind >= 2 ? QString::number(account + 1) : zero);
-            if (!table.appendRecord(values))
-                return false;
-        }
-        return transaction.commit();
-    }
-
-    QTemporaryDir m_dir;
-    QString m_path;
-    bool m_ok = false;
-};
-
-// A copy of a generated period, open, with its journal model reloaded as the journal window opens it.
-class WorkPeriod
-{
-public:
-    explicit WorkPeriod(int n)
-    {
-        const GeneratedPeriod &source = GeneratedPeriod::of(n);
-        m_path = m_dir.filePath(periodName);
-        m_ok = source.isReady() && QDir().mkpath(m_path)
-            && QFile::copy(RunPaths::periodDatabaseFileOf(source.path()), RunPaths::periodDatabaseFileOf(m_path))
-            && QFile::copy(RunPaths::periodSettingsPathOf(source.path()), RunPaths::periodSettingsPathOf(m_path))
-            && table.openTable(m_path);
-        if (!m_ok) {
-            m_problem = table.lastError();
-            return;
-        }
-        model = std::make_unique<JournalModel>(table, m_path);
-        m_problem = model->reload();
-        m_ok = m_problem.isEmpty();
-    }
-
-    bool isReady() const { return m_ok; }
-    const QString &problem() const { return m_problem; }
-
-    // The row of the record as the list shows it, chosen as the cashier chooses it.
-    bool choose(qint64 record)
-    {
-        for (const JournalRow &row : model->showPageOf(record).rows)
-            if (row.recordNumber == record)
-                return model->chooseRow(row);
-        return false;
-    }
-
-    RecordTable table;
-    std::unique_ptr<JournalModel> model;
-
-private:
-    QTemporaryDir m_dir;
-    QString m_path;
-    QString m_problem;
-    bool m_ok = false;
-};
-
-// The rebuild of every balance from record `from` on, each record rewritten whether or not it changes,
-// then the running balances of every record from the openings and the report's walk.
-bool rewriteEveryRecord(RecordTable &table, qint64 from)
-{
-    Money cash = openingCash;
-    Money bank;
-    std::array<Money, accounts> balances = accountOpenings;
-    for (const Money opening : accountOpenings)
-        bank += opening;
-    if (from > 1) {
-        table.gotoRecord(from - 1);
-        cash = Money::parse(table.readField(JournalField::CashBalance).toString());
-        bank = Money::parse(table.readField(JournalField::BankBalance).toString());
-        for (int k = 1; k <= accounts; ++k)
-            balances[k - 1] = Money::parse(table.readField(JournalField::accountBalance(k)).toString());
-    }
-    const auto amount = [&table](int field) { return Money::parse(table.readField(field).toString()); };
-    QVariantList values(JournalField::accountBalance(maxBankAccounts));
-    for (table.gotoRecord(from); !table.isPastEnd(); table.skipRecords()) {
-        cash += amount(JournalField::CashIn) - amount(JournalField::CashOut);
-        bank += amount(JournalField::BankIn) - amount(JournalField::BankOut);
-        values[JournalField::CashBalance - 1] = cash.toAmountText();
-        values[JournalField::BankBalance - 1] = bank.toAmountText();
-        for (int k = 1; k <= maxBankAccounts; ++k) {
-            const Money before = k <= accounts ? balances[k - 1] : Money();
-            const Money after = before + amount(JournalField::accountIn(k)) - amount(JournalField::accountOut(k));
-            if (k <= accounts)
-                balances[k - 1] = after;
-            values[JournalField::accountBalance(k) - 1] = after.toAmountText();
-        }
-        if (!table.rewriteRecord(values))
-            return false;
-    }
-
-    InstantReport report = InstantReport::startingFrom(openingCash, bank);
-    QVariantList running(JournalField::BankBalance);
-    for (table.gotoFirst(); !table.isPastEnd(); table.skipRecords()) {
-        report.accumulateRecordTotals({amount(JournalField::CashIn), amount(JournalField::CashOut),
-            amount(JournalField::BankIn), amount(JournalField::BankOut)});
-        running[JournalField::CashBalance - 1] = report.runningCashBalance.toAmountText();
-        running[JournalField::BankBalance - 1] = report.runningBankBalance.toAmountText();
-        if (!table.rewriteRecord(running))
-            return false;
-    }
-    benchmark::DoNotOptimize(report);
-    return true;
-}
 
 // The amount of the entry, changed at every run so that every later balance moves.
 QString nextAmount(benchmark::State &state)
@@ -206,155 +18,274 @@ QString nextAmount(benchmark::State &state)
     return Money::fromCents(1100 + (state.iterations() % 2) * 100).toAmountText();
 }
 
-void fail(benchmark::State &state, const char *what, const QString &why = QString())
-{
-    const QByteArray text = why.isEmpty() ? QByteArray(what) : QByteArray(what) + ": " + why.toUtf8();
-    state.SkipWithError(text.constData()); // copied at once
-}
-
 QString whyNot(const EntryOutcome &outcome)
 {
     return outcome.isDone() ? QString() : outcome.refusal + outcome.failure;
 }
 
-// The cashier's save: kind, reason, amount, 保存. Returns "" or why it was not done.
+// The cashier's save: kind, reason, amount, bank account, 保存. Returns "" or why it was not done.
 QString saveOne(WorkPeriod &period, benchmark::State &state)
 {
     EntryDraft &draft = period.model->draft();
-    draft.reason = QStringLiteral("办公用品");
-    draft.date = QDate(2021, 3, 1);
+    draft.reason = QStringLiteral("支付办公用品费");
+    draft.date = QDate(2021, 12, 31);
     draft.amount = nextAmount(state);
     period.model->chooseKind(EntryKind::TransferOut);
-    period.model->setBankAccount(2);
-    const EntryOutcome outcome = period.model->saveEntry();
-    return outcome.isDone() ? QString() : QStringLiteral("not saved: ") + whyNot(outcome);
+    period.model->setBankAccount(period.model->journalBankCount() >= 2 ? std::optional<int>(2) : std::nullopt);
+    return whyNot(period.model->saveEntry());
 }
 
-void saveEntry(benchmark::State &state)
+WorkPeriod *readyWork(benchmark::State &state, std::unique_ptr<WorkPeriod> &work)
 {
-    WorkPeriod period(int(state.range(0)));
-    if (!period.isReady())
-        return fail(state, "the period could not be made", period.problem());
+    work = std::make_unique<WorkPeriod>(int(state.range(0)), int(state.range(1)));
+    if (!work->isReady()) {
+        fail(state, "the period could not be made", work->problem());
+        return nullptr;
+    }
+    return work.get();
+}
+
+void saveTolvane(benchmark::State &state)
+{
+    std::unique_ptr<WorkPeriod> work;
+    if (!readyWork(state, work))
+        return;
     for (auto _ : state) {
-        if (const QString why = saveOne(period, state); !why.isEmpty())
+        if (const QString why = saveOne(*work, state); !why.isEmpty())
             return fail(state, "the save failed", why);
     }
 }
 
-void saveEntryRewritingEveryRecord(benchmark::State &state)
+// One durable insert of a whole record, bound by hand from values made outside the timing.
+void saveSqlite3(benchmark::State &state)
 {
-    WorkPeriod period(int(state.range(0)));
-    if (!period.isReady())
-        return fail(state, "the period could not be made", period.problem());
+    std::unique_ptr<WorkPeriod> work;
+    if (!readyWork(state, work))
+        return;
+    work->table.gotoLast();
+    std::vector<QByteArray> texts;
+    for (int field = 1; field <= JournalField::Count; ++field)
+        texts.push_back(work->table.readField(field).toString().toUtf8());
+    const RawDatabase raw(work->path()); // the engine's connection stays idle
+    QByteArray sql = "INSERT INTO records(";
+    for (int i = 1; i <= JournalField::Count; ++i)
+        sql += (i > 1 ? ",c" : "c") + QByteArray::number(i);
+    sql += ") VALUES(?";
+    for (int i = 2; i <= JournalField::Count; ++i)
+        sql += ",?";
+    const RawStatement insert(raw, sql + ')');
     for (auto _ : state) {
-        RecordTable::Transaction transaction(period.table);
-        if (const QString why = saveOne(period, state); !why.isEmpty())
-            return fail(state, "the save failed", why);
-        if (!rewriteEveryRecord(period.table, period.table.recordCount()) || !transaction.commit())
-            return fail(state, "the rewrite failed", period.table.lastError());
+        for (int i = 0; i < JournalField::Count; ++i) {
+            const bool picture = i + 1 >= JournalField::voucher(1) && i + 1 < JournalField::BankAccountNumber;
+            if (picture)
+                sqlite3_bind_zeroblob(insert.get(), i + 1, 0);
+            else if (i + 1 == JournalField::EntryNumber || i + 1 == JournalField::Kind)
+                sqlite3_bind_int64(insert.get(), i + 1, texts[i].toLongLong());
+            else
+                sqlite3_bind_text(insert.get(), i + 1, texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
+        }
+        if (!insert.run())
+            return fail(state, "the insert failed");
     }
 }
 
-QString modify(WorkPeriod &period, qint64 record, benchmark::State &state)
+void saveOld(benchmark::State &state)
 {
-    if (!period.choose(record))
-        return QStringLiteral("the row could not be chosen");
-    period.model->draft().amount = nextAmount(state);
-    return whyNot(period.model->modifyChosenEntry());
+    std::unique_ptr<WorkPeriod> work;
+    if (!readyWork(state, work))
+        return;
+    const GeneratedPeriod &period = GeneratedPeriod::of(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        if (const QString why = saveOne(*work, state); !why.isEmpty())
+            return fail(state, "the save failed", why);
+        RecordTable::Transaction transaction(work->table);
+        if (!reloadRewritingEveryRecord(work->table, period) || !transaction.commit())
+            return fail(state, "the rewrite failed", work->table.lastError());
+    }
 }
 
-void modifyEntry(benchmark::State &state)
+qint64 middle(benchmark::State &state)
 {
-    WorkPeriod period(int(state.range(0)));
-    const qint64 record = state.range(1);
-    if (!period.isReady())
-        return fail(state, "the period could not be made", period.problem());
+    return state.range(0) / 2;
+}
+
+void modifyTolvane(benchmark::State &state)
+{
+    std::unique_ptr<WorkPeriod> work;
+    if (!readyWork(state, work))
+        return;
     for (auto _ : state) {
-        if (const QString why = modify(period, record, state); !why.isEmpty())
+        if (!work->choose(1))
+            return fail(state, "the row could not be chosen");
+        work->model->draft().amount = nextAmount(state);
+        if (const QString why = whyNot(work->model->modifyChosenEntry()); !why.isEmpty())
             return fail(state, "the modify failed", why);
     }
 }
 
-// The rewrite of the chosen record's amount, then every record.
-void modifyEntryRewritingEveryRecord(benchmark::State &state)
-{
-    WorkPeriod period(int(state.range(0)));
-    const qint64 record = state.range(1);
-    if (!period.isReady())
-        return fail(state, "the period could not be made", period.problem());
-    period.table.gotoRecord(record);
-    const int kind = int(period.table.readField(JournalField::Kind).toLongLong());
-    const int field = kind == 0 || kind == 4 ? JournalField::CashIn
-        : kind == 1 || kind == 5             ? JournalField::CashOut
-        : kind == 2                          ? JournalField::BankIn
-                                             : JournalField::BankOut;
-    for (auto _ : state) {
-        RecordTable::Transaction transaction(period.table);
-        period.table.gotoRecord(record);
-        if (!period.table.writeField(field, nextAmount(state)) || !rewriteEveryRecord(period.table, record)
-            || !transaction.commit())
-            return fail(state, "the modify failed", period.table.lastError());
-    }
-}
-
 // Each run deletes the entry again; between runs, untimed, the entry gets its amount back.
-void deleteEntry(benchmark::State &state)
+void deleteTolvane(benchmark::State &state)
 {
-    WorkPeriod period(int(state.range(0)));
-    const qint64 record = state.range(1);
-    if (!period.isReady())
-        return fail(state, "the period could not be made", period.problem());
-    if (!period.choose(record))
+    std::unique_ptr<WorkPeriod> work;
+    if (!readyWork(state, work))
+        return;
+    const qint64 record = middle(state);
+    if (!work->choose(record))
         return fail(state, "the row could not be chosen");
-    const QString amount = period.model->draft().amount;
+    const EntryDraft original = work->model->draft();
     for (auto _ : state) {
-        if (!period.choose(record))
+        if (!work->choose(record))
             return fail(state, "the row could not be chosen");
-        if (const EntryOutcome outcome = period.model->deleteChosenEntry(); !outcome.isDone())
-            return fail(state, "the delete failed", whyNot(outcome));
+        if (const QString why = whyNot(work->model->deleteChosenEntry()); !why.isEmpty())
+            return fail(state, "the delete failed", why);
         state.PauseTiming();
-        period.choose(record);
-        period.model->chooseKind(EntryKind::TransferIn);
-        period.model->setBankAccount(3);
-        period.model->draft().amount = amount;
-        const bool restored = period.model->modifyChosenEntry().isDone();
+        work->choose(record);
+        work->model->chooseKind(original.kind);
+        work->model->setBankAccount(
+            original.bankAccount.toInt() > 0 ? std::optional<int>(original.bankAccount.toInt()) : std::nullopt);
+        work->model->draft().reason = original.reason;
+        work->model->draft().amount = original.amount;
+        const QString why = whyNot(work->model->modifyChosenEntry());
         state.ResumeTiming();
-        if (!restored)
-            return fail(state, "the entry could not be restored");
+        if (!why.isEmpty())
+            return fail(state, "the entry could not be restored", why);
     }
 }
 
-void deleteEntryRewritingEveryRecord(benchmark::State &state)
+// The record's amounts written, then in the same transaction every later record's balance columns updated
+// from the sums of a scan that starts at the record.
+bool rawRewriteFrom(const RawDatabase &raw, const GeneratedPeriod &period, qint64 record, const QByteArray &amount)
 {
-    WorkPeriod period(int(state.range(0)));
-    const qint64 record = state.range(1);
-    if (!period.isReady())
-        return fail(state, "the period could not be made", period.problem());
-    QVariantList deleted(JournalField::Count);
-    deleted[JournalField::Reason - 1] = QString();
-    for (const int field : {JournalField::CashIn, JournalField::CashOut, JournalField::BankIn, JournalField::BankOut})
-        deleted[field - 1] = QStringLiteral("0");
-    deleted[JournalField::Status - 1] = QStringLiteral("删除");
-    for (int k = 1; k <= maxBankAccounts; ++k)
-        deleted[JournalField::accountIn(k) - 1] = deleted[JournalField::accountOut(k) - 1] = QStringLiteral("0");
-    deleted[JournalField::BankAccountNumber - 1] = QStringLiteral("0");
-    for (auto _ : state) {
-        RecordTable::Transaction transaction(period.table);
-        period.table.gotoRecord(record);
-        if (!period.table.rewriteRecord(deleted) || !rewriteEveryRecord(period.table, record) || !transaction.commit())
-            return fail(state, "the delete failed", period.table.lastError());
+    const int accounts = period.accounts() >= 2 ? period.accounts() : 0;
+    QByteArray columns = "recno,c3,c4,c5,c6,c10,c11";
+    QByteArray set = "c10=?2,c11=?3";
+    for (int k = 1; k <= accounts; ++k) {
+        columns += ",c" + QByteArray::number(JournalField::accountIn(k)) + ",c"
+            + QByteArray::number(JournalField::accountOut(k)) + ",c"
+            + QByteArray::number(JournalField::accountBalance(k));
+        set += ",c" + QByteArray::number(JournalField::accountBalance(k)) + "=?" + QByteArray::number(3 + k);
     }
+    const RawStatement scan(raw, "SELECT " + columns + " FROM records WHERE recno>=?1 ORDER BY recno");
+    const RawStatement update(raw, "UPDATE records SET " + set + " WHERE recno=?1");
+    const RawStatement entry(raw, "UPDATE records SET c3=?2,c4='0',c5='0',c6='0' WHERE recno=?1");
+    if (!raw.exec("BEGIN IMMEDIATE"))
+        return false;
+    sqlite3_bind_int64(entry.get(), 1, record);
+    entry.bindText(2, amount);
+    bool ok = entry.run();
+
+    // The balances before the record: those stored in its predecessor, or the openings.
+    qint64 cash = period.openingCash().cents();
+    qint64 bank = 0;
+    std::vector<qint64> balances(static_cast<size_t>(accounts));
+    for (int k = 1; k <= period.accounts(); ++k) {
+        bank += period.accountOpening(k).cents();
+        if (k <= accounts)
+            balances[k - 1] = period.accountOpening(k).cents();
+    }
+    sqlite3_bind_int64(scan.get(), 1, record - 1);
+    bool first = record > 1;
+    while (ok && scan.step()) {
+        if (first) {
+            cash = scan.cents(5);
+            bank = scan.cents(6);
+            for (int k = 0; k < accounts; ++k)
+                balances[k] = scan.cents(9 + 3 * k);
+            first = false;
+            continue;
+        }
+        cash += scan.cents(1) - scan.cents(2);
+        bank += scan.cents(3) - scan.cents(4);
+        sqlite3_bind_int64(update.get(), 1, sqlite3_column_int64(scan.get(), 0));
+        update.bindText(2, rawAmountText(cash));
+        update.bindText(3, rawAmountText(bank));
+        for (int k = 0; k < accounts; ++k) {
+            balances[k] += scan.cents(7 + 3 * k) - scan.cents(8 + 3 * k);
+            update.bindText(4 + k, rawAmountText(balances[k]));
+        }
+        ok = update.run();
+    }
+    scan.reset();
+    return raw.exec(ok ? "COMMIT" : "ROLLBACK") && ok;
+}
+
+void rewriteSqlite3(benchmark::State &state, qint64 record)
+{
+    std::unique_ptr<WorkPeriod> work;
+    if (!readyWork(state, work))
+        return;
+    const RawDatabase raw(work->path()); // the engine's connection stays idle
+    const GeneratedPeriod &period = GeneratedPeriod::of(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        if (!rawRewriteFrom(raw, period, record, nextAmount(state).toUtf8()))
+            return fail(state, "the update failed", QString::fromUtf8(sqlite3_errmsg(raw.db())));
+    }
+}
+
+void modifySqlite3(benchmark::State &state)
+{
+    rewriteSqlite3(state, 1);
+}
+
+void deleteSqlite3(benchmark::State &state)
+{
+    rewriteSqlite3(state, middle(state));
+}
+
+void rewriteOld(benchmark::State &state, qint64 record)
+{
+    std::unique_ptr<WorkPeriod> work;
+    if (!readyWork(state, work))
+        return;
+    const GeneratedPeriod &period = GeneratedPeriod::of(int(state.range(0)), int(state.range(1)));
+    RecordTable &table = work->table;
+    for (auto _ : state) {
+        RecordTable::Transaction transaction(table);
+        table.gotoRecord(record);
+        QVariantList amounts(JournalField::BankOut);
+        amounts[JournalField::CashIn - 1] = nextAmount(state);
+        for (const int field : {JournalField::CashOut, JournalField::BankIn, JournalField::BankOut})
+            amounts[field - 1] = QStringLiteral("0");
+        if (!table.rewriteRecord(amounts) || !reloadRewritingEveryRecord(table, period) || !transaction.commit())
+            return fail(state, "the rewrite failed", table.lastError());
+    }
+}
+
+void modifyOld(benchmark::State &state)
+{
+    rewriteOld(state, 1);
+}
+
+void deleteOld(benchmark::State &state)
+{
+    rewriteOld(state, middle(state));
 }
 
 } // namespace
 
-BENCHMARK(saveEntry)->Arg(1000)->Arg(100000)->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(saveEntryRewritingEveryRecord)->Arg(1000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(modifyEntry)->Args({100000, 1})->Args({100000, 99990})->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(modifyEntryRewritingEveryRecord)
-    ->Args({100000, 1})
-    ->Args({100000, 99990})
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(deleteEntry)->Args({100000, 50000})->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(deleteEntryRewritingEveryRecord)->Args({100000, 50000})->Iterations(3)->Unit(benchmark::kMillisecond);
+void registerEntriesBenchmarks(const std::vector<int> &sizes)
+{
+    using Function = void (*)(benchmark::State &);
+    // Durable writes: a fixed number of runs, so that a save's growing table stays the size named.
+    const auto add = [&sizes](const char *name, Function function, int runs, int slowRuns) {
+        for (const int n : sizes) {
+            for (const int accounts : {1, 3}) {
+                benchmark::RegisterBenchmark(name, function)
+                    ->Args({n, accounts})
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(n >= 100000 ? slowRuns : runs);
+            }
+        }
+    };
+    add("save:tolvane", saveTolvane, 100, 100);
+    add("save:sqlite3", saveSqlite3, 100, 100);
+    add("save:old", saveOld, 5, 1);
+    add("modify:tolvane", modifyTolvane, 20, 5);
+    add("modify:sqlite3", modifySqlite3, 20, 5);
+    add("modify:old", modifyOld, 5, 1);
+    add("delete:tolvane", deleteTolvane, 20, 5);
+    add("delete:sqlite3", deleteSqlite3, 20, 5);
+    add("delete:old", deleteOld, 5, 1);
+}
+
+} // namespace tolvane::bench

@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace tolvane {
@@ -21,9 +22,47 @@ QString textField(const RecordTable &table, int number)
     return table.readField(number).toString();
 }
 
+// Hands the stored text of a field to `use` as a view: widened on the stack when it is short plain ASCII, as
+// amounts are, so that the walks over every record make no QString per field; any other text as a QString.
+template<typename Use> auto withStoredText(const RecordTable &table, int number, Use use)
+{
+    constexpr qsizetype shortText = 32;
+    if (const std::optional<QByteArrayView> bytes = table.readTextBytes(number); bytes && bytes->size() <= shortText) {
+        std::array<char16_t, shortText> wide {};
+        bool ascii = true;
+        for (qsizetype i = 0; i < bytes->size(); ++i) {
+            const auto c = static_cast<unsigned char>((*bytes)[i]);
+            ascii = ascii && c < 0x80;
+            wide[std::size_t(i)] = c;
+        }
+        if (ascii)
+            return use(QStringView(wide.data(), bytes->size()));
+    }
+    return use(QStringView(textField(table, number)));
+}
+
 Money amountField(const RecordTable &table, int number)
 {
-    return Money::parse(textField(table, number));
+    return withStoredText(table, number, [](QStringView text) { return Money::parse(text); });
+}
+
+// Whether the stored text of a field is the amount's text (Money::toAmountText), made on the stack.
+bool storedTextIs(const RecordTable &table, int number, Money amount)
+{
+    std::array<char16_t, 24> text {};
+    std::size_t end = text.size();
+    const bool negative = amount.cents() < 0;
+    std::uint64_t magnitude = negative ? 0 - std::uint64_t(amount.cents()) : std::uint64_t(amount.cents());
+    for (int digit = 0; digit < 3 || magnitude > 0; ++digit) {
+        if (digit == 2)
+            text[--end] = u'.';
+        text[--end] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (negative)
+        text[--end] = u'-';
+    const QStringView expected(text.data() + end, qsizetype(text.size() - end));
+    return withStoredText(table, number, [expected](QStringView stored) { return stored == expected; });
 }
 
 EntryAmounts readEntryAmounts(const RecordTable &table)
@@ -166,22 +205,30 @@ QString JournalModel::recomputeInstantReport()
             continue;
 
         // rebuildRunningBalances, for the cash, the bank and each account's chain: only the balances whose
-        // stored text differs are written.
-        QVariantList values(accounts > 0 ? JournalField::accountBalance(accounts) : JournalField::BankBalance);
-        bool differs = false;
-        const auto update = [&](bool repair, int field, Money balance) {
-            const QString text = balance.toAmountText();
-            if (repair && textField(m_table, field) != text) {
-                values[field - 1] = text;
-                differs = true;
+        // stored text differs are written, and the values are made only for a record that changes.
+        std::array<bool, JournalField::accountBalance(maxBankAccounts) + 1> differs {};
+        bool anyDiffers = false;
+        const auto check = [&](bool repair, int field, Money balance) {
+            if (repair && !storedTextIs(m_table, field, balance)) {
+                differs[std::size_t(field)] = true;
+                anyDiffers = true;
             }
         };
-        update(repairCash, JournalField::CashBalance, report.runningCashBalance);
-        update(repairBank, JournalField::BankBalance, report.runningBankBalance);
+        check(repairCash, JournalField::CashBalance, report.runningCashBalance);
+        check(repairBank, JournalField::BankBalance, report.runningBankBalance);
         for (int k = 1; k <= accounts; ++k)
-            update(repairBank, JournalField::accountBalance(k), accountRunning[k - 1]);
-        if (!differs)
+            check(repairBank, JournalField::accountBalance(k), accountRunning[k - 1]);
+        if (!anyDiffers)
             continue;
+        QVariantList values(accounts > 0 ? JournalField::accountBalance(accounts) : JournalField::BankBalance);
+        const auto set = [&](int field, Money balance) {
+            if (differs[std::size_t(field)])
+                values[field - 1] = balance.toAmountText();
+        };
+        set(JournalField::CashBalance, report.runningCashBalance);
+        set(JournalField::BankBalance, report.runningBankBalance);
+        for (int k = 1; k <= accounts; ++k)
+            set(JournalField::accountBalance(k), accountRunning[k - 1]);
         if (!transaction)
             transaction.emplace(m_table);
         if (!transaction->isActive() || !m_table.rewriteRecord(values))
@@ -692,14 +739,14 @@ std::optional<JournalModel::Balances> JournalModel::rebuildChains(
         running.bank += amounts.bankIn;
         running.bank -= amounts.bankOut;
 
-        values = QVariantList(JournalField::accountBalance(maxBankAccounts)); // null values keep their fields
         bool differs = false;
         const auto update = [&](int field, Money balance) {
-            const QString text = balance.toAmountText();
-            if (textField(m_table, field) != text) {
-                values[field - 1] = text;
-                differs = true;
-            }
+            if (storedTextIs(m_table, field, balance))
+                return;
+            if (!differs)
+                values = QVariantList(JournalField::accountBalance(maxBankAccounts)); // null values keep their fields
+            values[field - 1] = balance.toAmountText();
+            differs = true;
         };
         if (cashChain)
             update(JournalField::CashBalance, running.cash);

@@ -568,6 +568,7 @@ struct RecordTable::Impl
     bool toStored(int index, const QVariant &value, StoredValue &stored);
 
     QVariant read(int number);
+    std::optional<QByteArrayView> readTextBytes(int number);
     QVariant readBlob(int index);
     bool ensureCached(int index);
     bool loadBlock(qint64 from, qint64 to, bool backward);
@@ -939,6 +940,26 @@ QVariant RecordTable::Impl::read(int number)
         break;
     }
     return {};
+}
+
+std::optional<QByteArrayView> RecordTable::Impl::readTextBytes(int number)
+{
+    if (number < 1 || std::size_t(number) > types.size() || types[std::size_t(number - 1)] != FieldType::Text) {
+        checkField(number);
+        return std::nullopt;
+    }
+    if (!onRecord()) {
+        fail(noCurrentRecord());
+        return std::nullopt;
+    }
+    const int index = number - 1;
+    const bool cached = block.covers(current) && block.slotOf[std::size_t(index)] >= 0;
+    if (!cached && !ensureCached(index))
+        return std::nullopt;
+    const Cell *cell = block.cell(current, index);
+    if (!cell || cell->size == 0)
+        return QByteArrayView();
+    return QByteArrayView(block.text.data() + cell->offset, qsizetype(cell->size));
 }
 
 QVariant RecordTable::Impl::readBlob(int index)
@@ -1374,6 +1395,11 @@ bool RecordTable::rewriteRecord(const QVariantList &values)
 QVariant RecordTable::readField(int number) const
 {
     return d->read(number);
+}
+
+std::optional<QByteArrayView> RecordTable::readTextBytes(int number) const
+{
+    return d->readTextBytes(number);
 }
 
 QVariant RecordTable::readField(const QString &name) const

@@ -76,6 +76,11 @@ public:
     // A null QVariant, with lastError, when there is no current record or no such field.
     QVariant readField(int number) const;
     QVariant readField(const QString &name) const;
+    // A text field of the current record as its stored UTF-8 bytes, valid until the cursor moves or the
+    // table is written: for walks over every record that only parse or compare (no QString is made).
+    // Nothing when the field is not a text field, or (with lastError) when there is no current record or
+    // no such field.
+    std::optional<QByteArrayView> readTextBytes(int number) const;
     bool writeField(int number, const QVariant &value);
     bool writeField(const QString &name, const QVariant &value);
 

@@ -525,6 +525,25 @@ private slots:
         QVERIFY(table.isPastEnd());
     }
 
+    // The bytes view a walk parses amounts from: the stored UTF-8 text, or nothing where readField would
+    // give no text.
+    void textBytesAreTheStoredText()
+    {
+        RecordTable table;
+        QVERIFY(makeTable(table, QStringLiteral("bytes"),
+            {record(1, QStringLiteral("收到水费")), {qlonglong(2), QString(), 0.5f, QDateTime(), QByteArray("x")}}));
+        table.gotoFirst();
+        QCOMPARE(table.readTextBytes(2).value_or("?").toByteArray(), QStringLiteral("收到水费").toUtf8());
+        QVERIFY(!table.readTextBytes(1)); // an integer field
+        QVERIFY(!table.readTextBytes(5)); // bytes
+        QVERIFY(!table.readTextBytes(7));
+        table.gotoLast();
+        QCOMPARE(table.readTextBytes(2).value_or("?").toByteArray(), QByteArray());
+        table.skipRecords();
+        QVERIFY(!table.readTextBytes(2));
+        QVERIFY(!table.lastError().isEmpty());
+    }
+
     void scanSeesWritesMadeOnTheWay()
     {
         RecordTable table;
@@ -541,6 +560,7 @@ private slots:
             QCOMPARE(table.readField(2).toString(), n == 1 ? QStringLiteral("1") : QStringLiteral("ahead"));
             QVERIFY(table.writeField(2, QStringLiteral("w%1").arg(n)));
             QCOMPARE(table.readField(2).toString(), QStringLiteral("w%1").arg(n));
+            QCOMPARE(table.readTextBytes(2).value_or("?").toByteArray(), QByteArray("w") + QByteArray::number(n));
             QVERIFY(table.rewriteRecord({QVariant(), QVariant(), float(n) + 1}));
             if (n < table.recordCount()) {
                 table.gotoRecord(n + 1);

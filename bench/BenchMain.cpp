@@ -1,0 +1,24 @@
+// The benchmark suite: every job at 1 000, 10 000 and 100 000 entries, with one and with three bank
+// accounts, beside its references. scripts/bench runs it and prints the table of ratios.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace tolvane::bench {
+void registerJournalBenchmarks(const std::vector<int> &sizes);
+void registerEntriesBenchmarks(const std::vector<int> &sizes);
+} // namespace tolvane::bench
+
+int main(int argc, char **argv)
+{
+    const std::vector<int> sizes {1000, 10000, 100000};
+    tolvane::bench::registerJournalBenchmarks(sizes);
+    tolvane::bench::registerEntriesBenchmarks(sizes);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,166 @@
+"""Prints the suite's table from Google Benchmark's JSON output: each job's median beside the median of
+each of its references measured in the same run, and the targets with whether they hold.
+
+Benchmarks are named "job:side/entries/accounts"; side "tolvane" is ours, every other side a reference.
+The ratio is ours / reference: below 1 ours is faster. Peak memory comes from the "peak_MiB" counter.
+"""
+
+import json
+import sys
+from collections import defaultdict
+
+JOBS = ["open", "page", "save", "modify", "delete", "report"]
+# Each job's references, in the order shown; the peer is a program, so it is set beside our job run as a
+# program as well (tolvane-process).
+REFERENCES = {
+    "open": ["sqlite3", "old", "ledger-bal", "ledger-reg"],
+    "page": ["sqlite3"],
+    "save": ["sqlite3", "old"],
+    "modify": ["sqlite3", "old"],
+    "delete": ["sqlite3", "old"],
+    "report": ["sqlite3", "old"],
+}
+PEERS = {"ledger-bal", "ledger-reg"}
+SIZE_JOBS = {"page", "save"}  # also set beside the same job at the smallest size
+
+
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    medians = {}
+    peaks = {}
+    errors = {}
+    singles = defaultdict(list)
+    for b in data["benchmarks"]:
+        name = b.get("run_name", b["name"])
+        parts = name.split("/")
+        job, side = parts[0].split(":")
+        key = (job, side, int(parts[1]), int(parts[2]))
+        if b.get("error_occurred"):
+            errors[key] = b.get("error_message", "error")
+            continue
+        ms = b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") == "median":
+                medians[key] = ms
+        else:
+            singles[key].append(ms)
+        if "peak_MiB" in b:
+            peaks[key] = max(peaks.get(key, 0.0), b["peak_MiB"])
+    for key, times in singles.items():  # a run without repetitions
+        if key not in medians:
+            times.sort()
+            medians[key] = times[len(times) // 2]
+    return medians, peaks, errors
+
+
+def fmt_ms(ms):
+    if ms is None:
+        return "-"
+    if ms >= 100:
+        return f"{ms:,.0f} ms"
+    if ms >= 1:
+        return f"{ms:.2f} ms"
+    return f"{ms * 1000:.1f} µs"
+
+
+def fmt_ratio(r):
+    return "-" if r is None else (f"{r:.2f}×" if r >= 0.01 else f"{r:.4f}×")
+
+
+def main(path):
+    medians, peaks, errors = load(path)
+    sizes = sorted({k[2] for k in medians} | {k[2] for k in errors})
+    accounts = sorted({k[3] for k in medians} | {k[3] for k in errors})
+    rows = []
+    for job in JOBS:
+        for n in sizes:
+            for a in accounts:
+                ours_key = (job, "tolvane", n, a)
+                if ours_key not in medians and ours_key not in errors:
+                    continue
+                ours = medians.get(ours_key)
+                refs = list(REFERENCES[job])
+                if job in SIZE_JOBS and n != sizes[0]:
+                    refs.append("size")
+                first = True
+                for ref in refs:
+                    mine = ours
+                    if ref == "size":
+                        ref_ms = medians.get((job, "tolvane", sizes[0], a))
+                        label = f"same job at {sizes[0]:,}"
+                    else:
+                        ref_ms = medians.get((job, ref, n, a))
+                        label = ref
+                        if ref in PEERS:
+                            mine = medians.get((job, "tolvane-process", n, a))
+                            label = f"{ref} (vs our program)"
+                        if (job, ref, n, a) in errors:
+                            label += " ERROR: " + errors[(job, ref, n, a)]
+                    ratio = mine / ref_ms if mine is not None and ref_ms else None
+                    shown = fmt_ms(ours) if first else ""
+                    if ref in PEERS:
+                        shown = fmt_ms(mine) + " (program)"
+                    if ours_key in errors and first:
+                        shown = "ERROR: " + errors[ours_key]
+                    rows.append((job if first else "", f"{n:,}" if first else "", str(a) if first else "",
+                                 shown, label, fmt_ms(ref_ms), fmt_ratio(ratio)))
+                    first = False
+    header = ("job", "entries", "accounts", "median", "reference", "ref. median", "ratio")
+    widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
+    line = "  ".join("{:<%d}" % w for w in widths)
+    print(line.format(*header))
+    print("  ".join("-" * w for w in widths))
+    for r in rows:
+        print(line.format(*r))
+
+    big = sizes[-1]
+    print()
+    print(f"Peak resident memory, opening the {big:,}-entry period:")
+    for a in accounts:
+        ours = peaks.get(("open", "tolvane-process", big, a))
+        peer = peaks.get(("open", "ledger-bal", big, a))
+        if ours is not None and peer is not None:
+            print(f"  {a} account(s): ours {ours:.1f} MiB, ledger bal {peer:.1f} MiB ({ours / peer:.2f}×)")
+
+    print()
+    print("Targets (ratios of one run):")
+
+    def m(job, side, n, a):
+        return medians.get((job, side, n, a))
+
+    def check(text, value, holds):
+        if value is None:
+            print(f"  [ -- ] {text}: not measured")
+        else:
+            print(f"  [{'ok' if holds(value) else 'MISS'}] {text}: {value:.2f}")
+
+    small = sizes[0]
+    for a in accounts:
+        def ratio(x, y):
+            return x / y if x is not None and y else None
+        print(f"  {a} account(s), {big:,} entries:")
+        check("open ÷ raw sqlite3 scan ≤ 2", ratio(m("open", "tolvane", big, a), m("open", "sqlite3", big, a)),
+              lambda v: v <= 2)
+        check("ledger bal ÷ our open (both programs) ≥ 10",
+              ratio(m("open", "ledger-bal", big, a), m("open", "tolvane-process", big, a)), lambda v: v >= 10)
+        check("save ÷ raw durable insert ≤ 1.5", ratio(m("save", "tolvane", big, a), m("save", "sqlite3", big, a)),
+              lambda v: v <= 1.5)
+        check(f"save ÷ save at {small:,} ≤ 1.5", ratio(m("save", "tolvane", big, a), m("save", "tolvane", small, a)),
+              lambda v: v <= 1.5)
+        check(f"page ÷ page at {small:,} ≤ 1.5", ratio(m("page", "tolvane", big, a), m("page", "tolvane", small, a)),
+              lambda v: v <= 1.5)
+        check("modify first ÷ raw update transaction ≤ 2",
+              ratio(m("modify", "tolvane", big, a), m("modify", "sqlite3", big, a)), lambda v: v <= 2)
+        check("old design's modify ÷ ours ≥ 10", ratio(m("modify", "old", big, a), m("modify", "tolvane", big, a)),
+              lambda v: v >= 10)
+        ours = peaks.get(("open", "tolvane-process", big, a))
+        peer = peaks.get(("open", "ledger-bal", big, a))
+        check("peak memory of the open period < 60 MiB", ours, lambda v: v < 60)
+        check("peak memory ÷ ledger bal's ≤ 0.25", ratio(ours, peer), lambda v: v <= 0.25)
+    print("  Opening a period whose balances are right writes nothing: checked by open:tolvane"
+          " (an error in the table above otherwise).")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
