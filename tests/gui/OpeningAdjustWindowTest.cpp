@@ -1,5 +1,6 @@
 #include "closing/OpeningAdjustWindow.h"
 #include "FakeJournal.h"
+#include "FormChecks.h"
 #include "JournalPeriod.h"
 #include "TestRegistry.h"
 #include "books/BankAccountsWindow.h"
@@ -214,12 +215,7 @@ private slots:
         QFETCH(int, reloads);
         Fixture f;
         f.open();
-        if (how == QStringLiteral("button"))
-            f.closeButton()->click();
-        else if (how == QStringLiteral("escape"))
-            QTest::keyClick(f.window, Qt::Key_Escape);
-        else
-            f.window->close();
+        closeBy(how, f.window, f.closeButton());
         QVERIFY(!f.window->isVisible());
         QCOMPARE(f.journal.reloads, reloads);
         QCOMPARE(f.run.prompter.texts(), QStringList());
