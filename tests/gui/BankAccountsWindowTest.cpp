@@ -3,6 +3,7 @@
 #include "FormChecks.h"
 #include "JournalPeriod.h"
 #include "TestRegistry.h"
+#include "WindowFixture.h"
 #include "platform/IniFile.h"
 #include "store/RunPaths.h"
 
@@ -21,7 +22,7 @@ using namespace tolvane::test;
 namespace {
 
 // An open period with the accounts given, and the accounts window on it.
-class Fixture
+class Fixture : public WindowFixture<BankAccountsWindow>
 {
 public:
     Fixture(const QStringList &names, const QStringList &openings) : period(run)
@@ -31,15 +32,9 @@ public:
         window = new BankAccountsWindow(*run.state, journal, [this](const QString &total) { received = total; });
         window->show();
     }
+    // The window goes before the period and the journal it works on.
     ~Fixture() { delete window.data(); }
 
-    template<typename T> T *control(const char *name) const
-    {
-        T *found = window->findChild<T *>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
     QComboBox *names() const { return control<QComboBox>("银行组合框1"); }
     QComboBox *amounts() const { return control<QComboBox>("组合框2"); }
     QLineEdit *amountBox() const { return control<QLineEdit>("编辑框1"); }
@@ -67,10 +62,8 @@ public:
     QString storedNames() const { return stored(QStringLiteral("sqyhjydzhmc")); }
     QString storedOpenings() const { return stored(QStringLiteral("sqyhjydzhje")); }
 
-    TempRunDirectory run;
     JournalPeriod period;
     FakeJournal journal;
-    QPointer<BankAccountsWindow> window;
     std::optional<QString> received;
 };
 

@@ -68,15 +68,6 @@ public:
         }
     }
     JournalWindow *open() { return openActive(); }
-    QAction *menuAction(const QString &text) const
-    {
-        for (QAction *menu : window->menuBar()->actions())
-            for (QAction *item : menu->menu()->actions())
-                if (item->text() == text)
-                    return item;
-        qFatal("no menu item");
-        return nullptr;
-    }
     // A stored field of every record, in record order.
     QStringList fields(int number) const
     {

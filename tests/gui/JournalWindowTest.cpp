@@ -69,15 +69,6 @@ public:
             s += control<QPushButton>(name)->isEnabled() ? u'1' : u'0';
         return s;
     }
-    QAction *menuAction(const QString &text) const
-    {
-        for (QAction *menu : window->menuBar()->actions())
-            for (QAction *item : menu->menu()->actions())
-                if (item->text() == text)
-                    return item;
-        qFatal("no menu item");
-        return nullptr;
-    }
 };
 
 } // namespace

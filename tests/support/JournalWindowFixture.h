@@ -4,7 +4,10 @@
 #include "TempRunDirectory.h"
 #include "journal/JournalWindow.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 
@@ -49,6 +52,16 @@ public:
         return found;
     }
     QString text(const char *name) const { return control<QLineEdit>(name)->text(); }
+    // The item of the window's menus with the text given.
+    QAction *menuAction(const QString &text) const
+    {
+        for (QAction *menu : window->menuBar()->actions())
+            for (QAction *item : menu->menu()->actions())
+                if (item->text() == text)
+                    return item;
+        qFatal("no menu item");
+        return nullptr;
+    }
 
     TempRunDirectory run;
     JournalPeriod period;
