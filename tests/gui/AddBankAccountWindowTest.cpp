@@ -1,4 +1,5 @@
 #include "books/AddBankAccountWindow.h"
+#include "FormChecks.h"
 #include "TestRegistry.h"
 #include "WindowFixture.h"
 #include "books/BankAccountList.h"
@@ -47,13 +48,6 @@ public:
         amountBox()->setText(amount);
         addButton()->click();
     }
-    QStringList items(QComboBox *box) const
-    {
-        QStringList texts;
-        for (int i = 0; i < box->count(); ++i)
-            texts << box->itemText(i);
-        return texts;
-    }
     QString stored(const QString &key) const
     {
         return IniFile::readValue(
@@ -63,14 +57,6 @@ public:
     BookBankAccounts store {run.path(), book};
     std::optional<QString> received;
 };
-
-QStringList numbered(int count, const QString &prefix)
-{
-    QStringList names;
-    for (int i = 1; i <= count; ++i)
-        names << prefix + QString::number(i);
-    return names;
-}
 
 } // namespace
 
@@ -83,12 +69,9 @@ private slots:
         Fixture f({QStringLiteral("工行")}, {QStringLiteral("1500.00")});
         QCOMPARE(f.window->windowTitle(), QStringLiteral("添加银行账户"));
         QVERIFY(f.window->isModal());
-        QCOMPARE(f.items(f.names()), QStringList {QStringLiteral("工行")});
-        QCOMPARE(f.items(f.amounts()), QStringList {QStringLiteral("1500.00")});
-        const QLabel *label = nullptr;
-        for (const QLabel *candidate : f.window->findChildren<QLabel *>())
-            if (candidate->text() == QStringLiteral("期初余额（元）："))
-                label = candidate;
+        QCOMPARE(comboItems(f.names()), QStringList {QStringLiteral("工行")});
+        QCOMPARE(comboItems(f.amounts()), QStringList {QStringLiteral("1500.00")});
+        const QLabel *label = labelWithText(f.window, QStringLiteral("期初余额（元）："));
         QVERIFY(label);
         QCOMPARE(label->buddy(), f.amountBox());
         QVERIFY(f.addButton()->text().startsWith(QStringLiteral("添  加")));
@@ -103,8 +86,8 @@ private slots:
         f.add(QStringLiteral("农行"), QStringLiteral("7"));
         QCOMPARE(f.run.prompter.texts(),
             (QStringList {QStringLiteral("‘农行’的余额7.00元,确定要添加吗？"), QStringLiteral("农行账号添加成功。")}));
-        QCOMPARE(f.items(f.names()), numbered(6, QStringLiteral("银行")) << QStringLiteral("农行"));
-        QCOMPARE(f.items(f.amounts()).last(), QStringLiteral("7.00"));
+        QCOMPARE(comboItems(f.names()), numbered(6, QStringLiteral("银行")) << QStringLiteral("农行"));
+        QCOMPARE(comboItems(f.amounts()).last(), QStringLiteral("7.00"));
         QCOMPARE(f.names()->currentText(), QString());
         QCOMPARE(f.amountBox()->text(), QString());
         QVERIFY(f.run.state->multiBankAccounts);
@@ -134,8 +117,8 @@ private slots:
         f.add(name, QStringLiteral("5.00"));
         QCOMPARE(f.run.prompter.lastText(), message);
         QCOMPARE(f.run.prompter.shown.last().caption, QStringLiteral("提示"));
-        QCOMPARE(f.items(f.names()), QStringList {QStringLiteral("工行")});
-        QCOMPARE(f.items(f.amounts()), QStringList {QStringLiteral("1500.00")});
+        QCOMPARE(comboItems(f.names()), QStringList {QStringLiteral("工行")});
+        QCOMPARE(comboItems(f.amounts()), QStringList {QStringLiteral("1500.00")});
         QCOMPARE(f.stored(QStringLiteral("8")), QStringLiteral("工行,"));
         QCOMPARE(f.stored(QStringLiteral("9")), QStringLiteral("1500.00,"));
         QVERIFY(!f.run.state->multiBankAccounts);
@@ -172,17 +155,12 @@ private slots:
         emit f.names()->activated(0);
         QCOMPARE(f.amountBox()->text(), QStringLiteral("1500.00"));
         f.deleteButton()->click();
-        QCOMPARE(f.items(f.names()), QStringList {QStringLiteral("农行")});
-        QCOMPARE(f.items(f.amounts()), QStringList {QStringLiteral("500.50")});
+        QCOMPARE(comboItems(f.names()), QStringList {QStringLiteral("农行")});
+        QCOMPARE(comboItems(f.amounts()), QStringList {QStringLiteral("500.50")});
         QCOMPARE(f.amountBox()->text(), QString());
         QCOMPARE(f.stored(QStringLiteral("8")), QStringLiteral("工行,农行,")); // saved only on close
 
-        if (how == QStringLiteral("button"))
-            f.closeButton()->click();
-        else if (how == QStringLiteral("escape"))
-            QTest::keyClick(f.window, Qt::Key_Escape);
-        else
-            f.window->close();
+        closeBy(how, f.window, f.closeButton());
         QVERIFY(!f.window->isVisible());
         QCOMPARE(f.stored(QStringLiteral("8")), QStringLiteral("农行,"));
         QCOMPARE(f.stored(QStringLiteral("9")), QStringLiteral("500.50,"));
@@ -196,8 +174,8 @@ private slots:
         f.names()->setCurrentIndex(1);
         f.names()->setEditText(QString());
         f.deleteButton()->click();
-        QCOMPARE(f.items(f.names()).size(), 2);
-        QCOMPARE(f.items(f.amounts()).size(), 2);
+        QCOMPARE(comboItems(f.names()).size(), 2);
+        QCOMPARE(comboItems(f.amounts()).size(), 2);
     }
 
     void totalOfManyAmountsIsExact()

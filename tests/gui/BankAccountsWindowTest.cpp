@@ -1,7 +1,9 @@
 #include "books/BankAccountsWindow.h"
 #include "FakeJournal.h"
+#include "FormChecks.h"
 #include "JournalPeriod.h"
 #include "TestRegistry.h"
+#include "WindowFixture.h"
 #include "platform/IniFile.h"
 #include "store/RunPaths.h"
 
@@ -19,16 +21,8 @@ using namespace tolvane::test;
 
 namespace {
 
-QStringList numbered(int count, const QString &prefix)
-{
-    QStringList names;
-    for (int i = 1; i <= count; ++i)
-        names << prefix + QString::number(i);
-    return names;
-}
-
 // An open period with the accounts given, and the accounts window on it.
-class Fixture
+class Fixture : public WindowFixture<BankAccountsWindow>
 {
 public:
     Fixture(const QStringList &names, const QStringList &openings) : period(run)
@@ -38,15 +32,9 @@ public:
         window = new BankAccountsWindow(*run.state, journal, [this](const QString &total) { received = total; });
         window->show();
     }
+    // The window goes before the period and the journal it works on.
     ~Fixture() { delete window.data(); }
 
-    template<typename T> T *control(const char *name) const
-    {
-        T *found = window->findChild<T *>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
     QComboBox *names() const { return control<QComboBox>("银行组合框1"); }
     QComboBox *amounts() const { return control<QComboBox>("组合框2"); }
     QLineEdit *amountBox() const { return control<QLineEdit>("编辑框1"); }
@@ -66,13 +54,6 @@ public:
         amountBox()->setText(amount);
         addButton()->click();
     }
-    static QStringList items(const QComboBox *box)
-    {
-        QStringList texts;
-        for (int i = 0; i < box->count(); ++i)
-            texts << box->itemText(i);
-        return texts;
-    }
     QString stored(const QString &key) const
     {
         return IniFile::readValue(
@@ -81,10 +62,8 @@ public:
     QString storedNames() const { return stored(QStringLiteral("sqyhjydzhmc")); }
     QString storedOpenings() const { return stored(QStringLiteral("sqyhjydzhje")); }
 
-    TempRunDirectory run;
     JournalPeriod period;
     FakeJournal journal;
-    QPointer<BankAccountsWindow> window;
     std::optional<QString> received;
 };
 
@@ -101,13 +80,10 @@ private slots:
         Fixture f(threeNames, {QStringLiteral("100.00"), QStringLiteral("0.00"), QStringLiteral("20.5")});
         QCOMPARE(f.window->windowTitle(), QStringLiteral("银行账户管理"));
         QVERIFY(f.window->isModal());
-        QCOMPARE(Fixture::items(f.names()), threeNames);
-        QCOMPARE(Fixture::items(f.amounts()),
+        QCOMPARE(comboItems(f.names()), threeNames);
+        QCOMPARE(comboItems(f.amounts()),
             (QStringList {QStringLiteral("100.00"), QStringLiteral("0.00"), QStringLiteral("20.5")}));
-        const QLabel *label = nullptr;
-        for (const QLabel *candidate : f.window->findChildren<QLabel *>())
-            if (candidate->text() == QStringLiteral("期初余额（元）："))
-                label = candidate;
+        const QLabel *label = labelWithText(f.window, QStringLiteral("期初余额（元）："));
         QVERIFY(label);
         QCOMPARE(label->buddy(), f.amountBox());
         QVERIFY(f.addButton()->text().startsWith(QStringLiteral("添  加")));
@@ -216,8 +192,8 @@ private slots:
             names.removeAt(chosen);
             QStringList left = openings;
             left.removeAt(chosen);
-            QCOMPARE(Fixture::items(f.names()), names);
-            QCOMPARE(Fixture::items(f.amounts()), left);
+            QCOMPARE(comboItems(f.names()), names);
+            QCOMPARE(comboItems(f.amounts()), left);
             QCOMPARE(f.amountBox()->text(), QString());
             f.closeButton()->click();
             QCOMPARE(f.storedNames(), names.join(u',') + u',');
@@ -225,8 +201,8 @@ private slots:
         } else {
             QCOMPARE(f.run.prompter.texts(), QStringList {message});
             QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlags::Ok));
-            QCOMPARE(Fixture::items(f.names()), threeNames);
-            QCOMPARE(Fixture::items(f.amounts()), openings);
+            QCOMPARE(comboItems(f.names()), threeNames);
+            QCOMPARE(comboItems(f.amounts()), openings);
             QCOMPARE(f.amountBox()->text(), typed);
             f.closeButton()->click();
             QCOMPARE(f.storedNames(), storedNames);
@@ -281,7 +257,7 @@ private slots:
             QCOMPARE(f.run.prompter.shown.first().caption, QStringLiteral("询问"));
             QCOMPARE(f.names()->currentIndex(), -1);
             QCOMPARE(f.amountBox()->text(), QString());
-            QCOMPARE(Fixture::items(f.amounts()).join(u',') + u',', storedOpenings);
+            QCOMPARE(comboItems(f.amounts()).join(u',') + u',', storedOpenings);
         }
     }
 
@@ -316,12 +292,7 @@ private slots:
         }
         QCOMPARE(f.journal.rebuilds, 0);
 
-        if (how == QStringLiteral("button"))
-            f.closeButton()->click();
-        else if (how == QStringLiteral("escape"))
-            QTest::keyClick(f.window, Qt::Key_Escape);
-        else
-            f.window->close();
+        closeBy(how, f.window, f.closeButton());
         QVERIFY(!f.window->isVisible());
         const QStringList left = threeNames.mid(deleted);
         const QString savedNames = left.isEmpty() ? QString() : left.join(u',') + u',';

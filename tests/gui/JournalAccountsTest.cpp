@@ -1,4 +1,4 @@
-#include "JournalPeriod.h"
+#include "JournalWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestRegistry.h"
 #include "books/BankAccountsWindow.h"
@@ -25,15 +25,14 @@ namespace {
 const QStringList threeAccounts {QStringLiteral("工行"), QStringLiteral("农行"), QStringLiteral("建行")};
 
 // A period of three bank accounts (openings 10.00, 20.00, 30.00; cash 100.00) and the journal window on it.
-class Journal
+class Journal : public JournalWindowFixture
 {
 public:
-    Journal() : period(run, QStringLiteral("100.00"), QStringLiteral("60.00"))
+    Journal() : JournalWindowFixture(QStringLiteral("100.00"), QStringLiteral("60.00"))
     {
         run.clock.at = QDateTime(QDate(2021, 3, 3), QTime(9, 30));
         period.setAccounts(threeAccounts, {QStringLiteral("10.00"), QStringLiteral("20.00"), QStringLiteral("30.00")});
     }
-    ~Journal() { delete window.data(); }
 
     // Entry i (1..count) with right balances: every fifth a cash income of i yuan, the others a bank income
     // of i yuan (odd i) or a bank expense of 1 yuan (even i) of account (i - 1) mod 3 + 1.
@@ -68,32 +67,7 @@ public:
             QVERIFY(period.append(e));
         }
     }
-    JournalWindow *open()
-    {
-        window = new JournalWindow(*run.state);
-        window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
-            qWarning("the journal window did not become active");
-        return window;
-    }
-    template<typename T> T *control(const char *name) const
-    {
-        T *found = window->findChild<T *>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
-    QString text(const char *name) const { return control<QLineEdit>(name)->text(); }
-    QAction *menuAction(const QString &text) const
-    {
-        for (QAction *menu : window->menuBar()->actions())
-            for (QAction *item : menu->menu()->actions())
-                if (item->text() == text)
-                    return item;
-        qFatal("no menu item");
-        return nullptr;
-    }
+    JournalWindow *open() { return openActive(); }
     // A stored field of every record, in record order.
     QStringList fields(int number) const
     {
@@ -109,10 +83,6 @@ public:
             result << (Money::parse(amount) + by).toAmountText();
         return result;
     }
-
-    TempRunDirectory run;
-    JournalPeriod period;
-    QPointer<JournalWindow> window;
 };
 
 template<typename T> T *child(QWidget *window, const char *name)

@@ -1,4 +1,4 @@
-#include "JournalPeriod.h"
+#include "JournalWindowFixture.h"
 #include "TestRegistry.h"
 #include "journal/JournalWindow.h"
 #include "platform/RecordTable.h"
@@ -24,33 +24,17 @@ namespace {
 
 // A period with cash entries (entry i brings in i yuan; openings 100.00 and 50.00) and the journal window
 // on it.
-class Form
+class Form : public JournalWindowFixture
 {
 public:
-    explicit Form(int records = 0) : period(run)
+    explicit Form(int records = 0)
     {
         run.clock.at = QDateTime(QDate(2021, 3, 3), QTime(9, 30));
         if (records > 0)
             period.appendCashEntries(records, Money::fromCents(10000), Money::fromCents(5000));
     }
-    ~Form() { delete window.data(); }
 
-    JournalWindow *open()
-    {
-        window = new JournalWindow(*run.state);
-        window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
-            qWarning("the journal window did not become active");
-        return window;
-    }
-    template<typename T> T *control(const char *name) const
-    {
-        T *found = window->findChild<T *>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    JournalWindow *open() { return openActive(); }
     QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
     QString text(const char *name) const { return box(name)->text(); }
     QComboBox *kindCombo() const { return control<QComboBox>("科目组合框"); }
@@ -105,10 +89,6 @@ public:
         QFocusEvent lost(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(box("金额编辑框"), &lost);
     }
-
-    TempRunDirectory run;
-    JournalPeriod period;
-    QPointer<JournalWindow> window;
 };
 
 } // namespace

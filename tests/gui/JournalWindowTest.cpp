@@ -1,5 +1,5 @@
 #include "journal/JournalWindow.h"
-#include "JournalPeriod.h"
+#include "JournalWindowFixture.h"
 #include "TestRegistry.h"
 #include "platform/RecordTable.h"
 #include "store/JournalRecord.h"
@@ -25,31 +25,16 @@ using namespace tolvane::test;
 namespace {
 
 // A generated period and the journal window opened on it, as the chooser opens it.
-class Fixture
+class Fixture : public JournalWindowFixture
 {
 public:
-    explicit Fixture(int records = 0, const QDate &today = QDate(2021, 3, 3)) : period(run)
+    explicit Fixture(int records = 0, const QDate &today = QDate(2021, 3, 3))
     {
         run.clock.at = QDateTime(today, QTime(9, 30));
         if (records > 0)
             period.appendCashEntries(records, Money::fromCents(10000), Money::fromCents(5000));
     }
-    ~Fixture() { delete window.data(); }
 
-    JournalWindow *open()
-    {
-        window = new JournalWindow(*run.state);
-        window->show();
-        return window;
-    }
-    template<typename T> T *control(const char *name) const
-    {
-        T *found = window->findChild<T *>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
-    QString text(const char *name) const { return control<QLineEdit>(name)->text(); }
     QString label(const char *name) const { return control<QLabel>(name)->text(); }
     QTreeWidget *list() const { return control<QTreeWidget>("超级列表框1"); }
     QStringList columnTitles() const
@@ -84,19 +69,6 @@ public:
             s += control<QPushButton>(name)->isEnabled() ? u'1' : u'0';
         return s;
     }
-    QAction *menuAction(const QString &text) const
-    {
-        for (QAction *menu : window->menuBar()->actions())
-            for (QAction *item : menu->menu()->actions())
-                if (item->text() == text)
-                    return item;
-        qFatal("no menu item");
-        return nullptr;
-    }
-
-    TempRunDirectory run;
-    JournalPeriod period;
-    QPointer<JournalWindow> window;
 };
 
 } // namespace

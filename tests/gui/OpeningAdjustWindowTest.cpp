@@ -1,7 +1,9 @@
 #include "closing/OpeningAdjustWindow.h"
 #include "FakeJournal.h"
+#include "FormChecks.h"
 #include "JournalPeriod.h"
 #include "TestRegistry.h"
+#include "WindowFixture.h"
 #include "books/BankAccountsWindow.h"
 
 #include <QApplication>
@@ -23,7 +25,7 @@ namespace {
 const QString askCaption = QStringLiteral("调整初值");
 
 // An open period, its journal and the opening adjustment on them.
-class Fixture
+class Fixture : public WindowFixture<OpeningAdjustWindow>
 {
 public:
     explicit Fixture(const QString &cash = QStringLiteral("100.00"), const QString &bank = QStringLiteral("50.00"))
@@ -33,6 +35,7 @@ public:
         period.settings().setText(PeriodSettings::unitName, QStringLiteral("某某村委会"));
         period.settings().setText(PeriodSettings::periodNumber, QStringLiteral("3"));
     }
+    // The window goes before the period and the journal it works on.
     ~Fixture() { delete window.data(); }
 
     // With several accounts the journal shows their sum as the opening bank balance.
@@ -48,13 +51,6 @@ public:
         window->show();
         return window;
     }
-    template<typename T> T *control(const char *name) const
-    {
-        T *found = window->findChild<T *>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
     QLineEdit *cashBox() const { return control<QLineEdit>("上期现金结余编辑框"); }
     QLineEdit *bankBox() const { return control<QLineEdit>("上期银行结余编辑框"); }
     QPushButton *adjustButton() const { return control<QPushButton>("调整按钮"); }
@@ -66,10 +62,8 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    TempRunDirectory run;
     JournalPeriod period;
     FakeJournal journal;
-    QPointer<OpeningAdjustWindow> window;
 };
 
 void leave(QLineEdit *box)
@@ -214,12 +208,7 @@ private slots:
         QFETCH(int, reloads);
         Fixture f;
         f.open();
-        if (how == QStringLiteral("button"))
-            f.closeButton()->click();
-        else if (how == QStringLiteral("escape"))
-            QTest::keyClick(f.window, Qt::Key_Escape);
-        else
-            f.window->close();
+        closeBy(how, f.window, f.closeButton());
         QVERIFY(!f.window->isVisible());
         QCOMPARE(f.journal.reloads, reloads);
         QCOMPARE(f.run.prompter.texts(), QStringList());
