@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace tolvane::bench {
 
@@ -75,5 +76,25 @@ private:
 bool reloadRewritingEveryRecord(RecordTable &table, const GeneratedPeriod &period);
 
 void fail(benchmark::State &state, const char *what, const QString &why = QString());
+
+// The running values before the first record, in cents: the opening cash, the opening bank balance (the sum of
+// every account's opening) and the openings of the first `chainedAccounts` accounts.
+struct OpeningCents
+{
+    qint64 cash = 0;
+    qint64 bank = 0;
+    std::vector<qint64> accounts;
+};
+
+inline OpeningCents openingCents(const GeneratedPeriod &period, int chainedAccounts)
+{
+    OpeningCents openings {period.openingCash().cents(), 0, std::vector<qint64>(std::size_t(chainedAccounts))};
+    for (int k = 1; k <= period.accounts(); ++k) {
+        openings.bank += period.accountOpening(k).cents();
+        if (k <= chainedAccounts)
+            openings.accounts[std::size_t(k - 1)] = period.accountOpening(k).cents();
+    }
+    return openings;
+}
 
 } // namespace tolvane::bench

@@ -175,14 +175,7 @@ bool rawRewriteFrom(const RawDatabase &raw, const GeneratedPeriod &period, qint6
     bool ok = entry.run();
 
     // The balances before the record: those stored in its predecessor, or the openings.
-    qint64 cash = period.openingCash().cents();
-    qint64 bank = 0;
-    std::vector<qint64> balances(static_cast<size_t>(accounts));
-    for (int k = 1; k <= period.accounts(); ++k) {
-        bank += period.accountOpening(k).cents();
-        if (k <= accounts)
-            balances[k - 1] = period.accountOpening(k).cents();
-    }
+    auto [cash, bank, balances] = openingCents(period, accounts);
     sqlite3_bind_int64(scan.get(), 1, record - 1);
     bool first = record > 1;
     while (ok && scan.step()) {

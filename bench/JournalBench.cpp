@@ -72,14 +72,7 @@ qint64 rawBalanceScan(const RawDatabase &raw, const GeneratedPeriod &period)
 {
     const int accounts = period.accounts() >= 2 ? period.accounts() : 0;
     const RawStatement scan(raw, "SELECT " + balanceColumns(period.accounts()) + " FROM records ORDER BY recno");
-    qint64 cash = period.openingCash().cents();
-    qint64 bank = 0;
-    std::vector<qint64> balances(static_cast<size_t>(accounts));
-    for (int k = 1; k <= period.accounts(); ++k) {
-        bank += period.accountOpening(k).cents();
-        if (k <= accounts)
-            balances[k - 1] = period.accountOpening(k).cents();
-    }
+    auto [cash, bank, balances] = openingCents(period, accounts);
     qint64 differing = 0;
     while (scan.step()) {
         cash += scan.cents(0) - scan.cents(1);
