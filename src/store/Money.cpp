@@ -27,46 +27,58 @@ struct Scan
     qsizetype end = 0; // index after the number
 };
 
-bool isDigit(QChar c)
+// The scan reads UTF-16 text and, for stored fields, plain ASCII bytes alike.
+char16_t unit(QChar c)
 {
+    return c.unicode();
+}
+char16_t unit(char c)
+{
+    // A byte beyond ASCII is part of some other character: neither blank, digit nor sign.
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 ? char16_t(byte) : u'\uFFFD';
+}
+
+template<typename Text> bool isDigitAt(Text text, qsizetype i)
+{
+    const char16_t c = unit(text[i]);
     return c >= u'0' && c <= u'9';
 }
 
-qsizetype skipBlanks(QStringView text, qsizetype i)
+template<typename Text> qsizetype skipBlanks(Text text, qsizetype i)
 {
-    while (i < text.size() && text[i].isSpace())
+    while (i < text.size() && QChar(unit(text[i])).isSpace())
         ++i;
     return i;
 }
 
-Scan scanAmount(QStringView text)
+template<typename Text> Scan scanAmount(Text text)
 {
     Scan s;
     qsizetype i = skipBlanks(text, 0);
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        s.negative = text[i] == u'-';
+    if (i < text.size() && (unit(text[i]) == u'-' || unit(text[i]) == u'+')) {
+        s.negative = unit(text[i]) == u'-';
         ++i;
     }
     std::int64_t units = 0;
     for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (isDigit(c)) {
+        if (isDigitAt(text, i)) {
             s.hasNumber = true;
             if (units > maxUnits)
                 s.tooLarge = true; // keep consuming digits so a strict read sees the whole number
             else
-                units = units * 10 + (c.unicode() - u'0');
-        } else if (c != u',' || !s.hasNumber) {
+                units = units * 10 + (unit(text[i]) - u'0');
+        } else if (unit(text[i]) != u',' || !s.hasNumber) {
             break;
         }
     }
     int fraction = 0; // cents from the first two decimals
     bool roundUp = false;
-    if (i < text.size() && text[i] == u'.') {
+    if (i < text.size() && unit(text[i]) == u'.') {
         ++i;
-        for (int place = 0; i < text.size() && isDigit(text[i]); ++i, ++place) {
+        for (int place = 0; i < text.size() && isDigitAt(text, i); ++i, ++place) {
             s.hasNumber = true;
-            const int digit = text[i].unicode() - u'0';
+            const int digit = unit(text[i]) - u'0';
             if (place == 0)
                 fraction = digit * 10;
             else if (place == 1)
@@ -91,6 +103,49 @@ Scan scanAmount(QStringView text)
 Money Money::parse(QStringView text)
 {
     const Scan s = scanAmount(text);
+    return Money(s.negative ? -s.cents : s.cents);
+}
+
+std::optional<Money> Money::fromAmountText(QByteArrayView text)
+{
+    // "-"? units without leading zeros, ".", two decimals; at most maxCents, and never "-0.00".
+    const qsizetype size = text.size();
+    const bool negative = size > 0 && text[0] == '-';
+    const qsizetype unitsEnd = size - 3;
+    const qsizetype unitDigits = unitsEnd - (negative ? 1 : 0);
+    if (unitDigits < 1 || unitDigits > 15 || text[unitsEnd] != '.'
+        || (unitDigits > 1 && text[size - unitDigits - 3] == '0'))
+        return std::nullopt;
+    const auto digitAt = [&text](qsizetype i) { return unsigned(static_cast<unsigned char>(text[i])) - unsigned('0'); };
+    std::int64_t cents = 0;
+    for (qsizetype i = negative ? 1 : 0; i < unitsEnd; ++i) {
+        const unsigned digit = digitAt(i);
+        if (digit > 9)
+            return std::nullopt;
+        cents = cents * 10 + digit;
+    }
+    const unsigned tens = digitAt(size - 2);
+    const unsigned ones = digitAt(size - 1);
+    if (tens > 9 || ones > 9)
+        return std::nullopt;
+    cents = cents * 100 + tens * 10 + ones;
+    if (negative && cents == 0)
+        return std::nullopt;
+    return Money(negative ? -cents : cents);
+}
+
+Money Money::parse(QByteArrayView utf8)
+{
+    // Most stored amounts are "0" or in the amount form; the full reading is for the rest.
+    if (utf8.size() == 1 && utf8[0] == '0')
+        return Money();
+    if (const std::optional<Money> amount = fromAmountText(utf8))
+        return *amount;
+    // Bytes of a stored amount are ASCII; anything else (a full-width blank, say) is read as text.
+    const qsizetype start = skipBlanks(utf8, 0);
+    if (start < utf8.size() && static_cast<unsigned char>(utf8[start]) >= 0x80)
+        return parse(QString::fromUtf8(utf8));
+    const Scan s = scanAmount(utf8);
     return Money(s.negative ? -s.cents : s.cents);
 }
 

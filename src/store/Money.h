@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -27,6 +28,10 @@ public:
     // 12) and a text without a number reads 0. Rounded half away from zero to cents; beyond maxCents the
     // amount is clamped.
     static Money parse(QStringView text);
+    // The same reading of a stored text given as its UTF-8 bytes.
+    static Money parse(QByteArrayView utf8);
+    // The amount whose toAmountText() is exactly this text; otherwise nothing.
+    static std::optional<Money> fromAmountText(QByteArrayView text);
     // The whole text (blanks aside) must be an amount in the form above, within maxCents; otherwise
     // nothing. For values that must not silently read as 0.
     static std::optional<Money> tryParse(QStringView text);

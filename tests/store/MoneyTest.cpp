@@ -61,6 +61,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, amountText);
         QCOMPARE(Money::parse(text).toAmountText(), amountText);
+        // As a stored field's bytes, the same.
+        QCOMPARE(Money::parse(QByteArrayView(text.toUtf8())).toAmountText(), amountText);
     }
 
     void strictParseRefusesWhatIsNoAmount_data()
@@ -109,6 +111,37 @@ private slots:
         QFETCH(QString, amountText);
         QCOMPARE(Money::fromCents(cents).toListCell(), cell);
         QCOMPARE(Money::fromCents(cents).toAmountText(), amountText);
+        QCOMPARE(Money::fromAmountText(amountText.toLatin1()), Money::fromCents(cents));
+    }
+
+    void amountTextIsReadOnlyInItsOwnForm_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("cents"); // -1: not in the form
+        QTest::newRow("largest") << QByteArray("999999999999999.99") << qint64(99'999'999'999'999'999);
+        QTest::newRow("zero without decimals") << QByteArray("0") << qint64(-1);
+        QTest::newRow("one decimal") << QByteArray("12.5") << qint64(-1);
+        QTest::newRow("leading zero") << QByteArray("012.50") << qint64(-1);
+        QTest::newRow("negative zero") << QByteArray("-0.00") << qint64(-1);
+        QTest::newRow("separator") << QByteArray("1,234.00") << qint64(-1);
+        QTest::newRow("blank before") << QByteArray(" 1.00") << qint64(-1);
+        QTest::newRow("blank after") << QByteArray("1.00 ") << qint64(-1);
+        QTest::newRow("letter") << QByteArray("1.0a") << qint64(-1);
+        QTest::newRow("no units") << QByteArray(".50") << qint64(-1);
+        QTest::newRow("sign only") << QByteArray("-.50") << qint64(-1);
+        QTest::newRow("too large") << QByteArray("1000000000000000.00") << qint64(-1);
+        QTest::newRow("empty") << QByteArray() << qint64(-1);
+    }
+    void amountTextIsReadOnlyInItsOwnForm()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, cents);
+        const std::optional<Money> read = Money::fromAmountText(text);
+        QCOMPARE(read.has_value(), cents >= 0);
+        if (read)
+            QCOMPARE(read->cents(), cents);
+        // The lenient reading of the same bytes agrees with the reading of the text.
+        QCOMPARE(Money::parse(QByteArrayView(text)), Money::parse(QString::fromLatin1(text)));
     }
 
     void roundsDoublesToCents_data()
