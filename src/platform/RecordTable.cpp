@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -500,16 +501,22 @@ struct RecordTable::Impl
     qint64 current = 0; // 0 before the first record, count + 1 past the last
     qint64 dataVersion = 0;
 
+    // The whole file is checked once before its first write: a damaged file is never written.
+    enum class WholeCheck { Pending, Passed, Failed } wholeCheck = WholeCheck::Pending;
+
     int transactionDepth = 0;
     bool transactionBegun = false;
     bool transactionFailed = false;
 
     SqliteStatement appendStatement;
-    SqliteStatement rewriteStatement;
+    std::map<QByteArray, SqliteStatement> rewriteStatements; // by the fields written
     SqliteStatement dataVersionStatement;
     std::vector<SqliteStatement> writeStatements;
     std::vector<SqliteStatement> blobStatements;
     std::map<QByteArray, SqliteStatement> blockStatements; // by the fields loaded
+    std::map<QByteArray, SqliteStatement> scanStatements; // by the fields scanned
+    QByteArray writtenFields; // per field: 1 when the rewrite at hand writes it
+    std::vector<QByteArrayView> scannedTexts;
     std::vector<StoredValue> scratch;
 
     QByteArray wanted; // per field: 1 once the field has been read, so the blocks load it
@@ -540,6 +547,7 @@ struct RecordTable::Impl
     bool loadCatalogue();
     bool checkRecordsColumns();
     bool passesQuickCheck();
+    bool checkedBeforeWriting();
     void indexNames();
     void refreshIfChangedElsewhere();
     void reloadAfterRollback();
@@ -578,6 +586,7 @@ struct RecordTable::Impl
     bool rewrite(const QVariantList &values);
     bool write(int number, const QVariant &value);
     bool rename(int number, const QString &name);
+    bool scanTexts(qint64 first, qint64 last, std::span<const int> numbers, const RecordTable::TextRowVisitor &visit);
     bool copyTo(const QString &path, const Condition &condition);
 
     bool beginTransaction();
@@ -606,7 +615,7 @@ bool RecordTable::Impl::open(const QString &path)
         return fail(readError(file, queryRc));
     if (version != formatVersion)
         return fail(notOurs(file));
-    if (!loadCatalogue() || !checkRecordsColumns() || !passesQuickCheck())
+    if (!loadCatalogue() || !checkRecordsColumns())
         return false;
     configure(db);
     count = db.queryInteger("SELECT max(recno) FROM records", &queryRc);
@@ -638,6 +647,15 @@ bool RecordTable::Impl::headerIsOurs()
     const quint32 id = byte(68) << 24 | byte(69) << 16 | byte(70) << 8 | byte(71);
     if (byte(18) != 1 || byte(19) != 1 || id != quint32(applicationId))
         return fail(notOurs(file));
+    // The page count of the header is valid while the change counter matches the version it was written at;
+    // a file of another size was cut short or grown by something else. A hot journal beside it (a write cut
+    // off) may account for the difference: SQLite puts the file right from it.
+    const auto word = [&](int i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
+    const quint32 pageSize = byte(16) << 8 | byte(17);
+    const qint64 pages = word(28);
+    if (pages > 0 && word(24) == word(92) && !QFileInfo::exists(file + QLatin1String("-journal"))
+        && in.size() != pages * (pageSize == 1 ? 65536 : pageSize))
+        return fail(damaged(file));
     return true;
 }
 
@@ -703,9 +721,19 @@ bool RecordTable::Impl::checkRecordsColumns()
     return true;
 }
 
+bool RecordTable::Impl::checkedBeforeWriting()
+{
+    if (wholeCheck == WholeCheck::Pending)
+        wholeCheck = passesQuickCheck() ? WholeCheck::Passed : WholeCheck::Failed;
+    if (wholeCheck == WholeCheck::Failed)
+        return fail(damaged(file));
+    return true;
+}
+
 bool RecordTable::Impl::passesQuickCheck()
 {
-    // Reads every page once, so that a damaged file is refused now rather than read as blanks later.
+    // Reads every page once. Opening a period reads every record anyway, and reads meet damage as errors,
+    // so the check waits for the first write: a table that is only read is spared its cost.
     int rc = SQLITE_OK;
     const SqliteStatement check = db.prepare("PRAGMA quick_check(1)", &rc);
     if (!check)
@@ -771,6 +799,8 @@ bool RecordTable::Impl::writable()
         return false; // lastError still names the first failure
     if (readOnly)
         return refuse(QStringLiteral("数据文件“%1”是只读的，不能修改。").arg(shown(file)));
+    if (!checkedBeforeWriting())
+        return refuse(lastError);
     return true;
 }
 
@@ -1131,35 +1161,50 @@ bool RecordTable::Impl::rewrite(const QVariantList &values)
     const int n = int(fields.size());
     if (values.size() > n)
         return refuse(QStringLiteral("给了%1个值，数据表只有%2个字段。").arg(values.size()).arg(n));
-    bool any = false;
+    writtenFields.fill('\0', n);
+    int written = 0;
     for (int i = 0; i < n; ++i) {
         StoredValue &stored = scratch[std::size_t(i)];
         if (i < values.size() && !isNullVariant(values[i])) {
             if (!toStored(i, values[i], stored))
                 return false;
-            any = true;
+            writtenFields[i] = 1;
+            ++written;
         } else {
             stored.kind = StoredValue::Kind::Keep;
         }
     }
-    if (!any)
+    if (written == 0)
         return true;
-    const auto sql = [n]() -> QByteArray {
+    // One statement per set of fields written: a rewrite of two balances binds two values, not one per field.
+    const auto sql = [&]() -> QByteArray {
         QByteArray text = "UPDATE records SET ";
-        for (int i = 1; i <= n; ++i)
-            text += (i > 1 ? "," : "") + column(i) + "=coalesce(?" + QByteArray::number(i) + ',' + column(i) + ')';
-        return text + " WHERE recno=?" + QByteArray::number(n + 1);
+        int parameter = 0;
+        for (int i = 0; i < n; ++i) {
+            if (writtenFields[i]) {
+                text += (parameter > 0 ? "," : "") + column(i + 1) + "=?";
+                text += QByteArray::number(++parameter);
+            }
+        }
+        return text + " WHERE recno=?" + QByteArray::number(parameter + 1);
     };
-    sqlite3_stmt *s = prepared(rewriteStatement, sql, true);
+    const auto found = rewriteStatements.find(writtenFields);
+    sqlite3_stmt *s
+        = prepared(found != rewriteStatements.end() ? found->second : rewriteStatements[writtenFields], sql, true);
     if (!s)
         return false;
-    for (int i = 0; i < n; ++i)
-        bindValue(s, i + 1, scratch[std::size_t(i)]);
-    sqlite3_bind_int64(s, n + 1, current);
+    int parameter = 0;
+    for (int i = 0; i < n; ++i) {
+        if (writtenFields[i])
+            bindValue(s, ++parameter, scratch[std::size_t(i)]);
+    }
+    sqlite3_bind_int64(s, parameter + 1, current);
     if (!step(s))
         return false;
-    for (int i = 0; i < n; ++i)
-        updateCache(i, scratch[std::size_t(i)]);
+    for (int i = 0; i < n; ++i) {
+        if (writtenFields[i])
+            updateCache(i, scratch[std::size_t(i)]);
+    }
     return true;
 }
 
@@ -1261,6 +1306,46 @@ bool RecordTable::Impl::copyTo(const QString &path, const Condition &condition)
     return true;
 }
 
+bool RecordTable::Impl::scanTexts(
+    qint64 first, qint64 last, std::span<const int> numbers, const RecordTable::TextRowVisitor &visit)
+{
+    if (!isOpen())
+        return fail(closedTable());
+    QByteArray columns;
+    for (const int number : numbers) {
+        if (!checkField(number))
+            return false;
+        if (types[std::size_t(number - 1)] != FieldType::Text)
+            return fail(QStringLiteral("第%1个字段不是文本字段。").arg(number));
+        columns += ',' + column(number);
+    }
+    sqlite3_stmt *s = prepared(
+        scanStatements[columns],
+        [&]() -> QByteArray { return "SELECT recno" + columns + " FROM records WHERE recno BETWEEN ?1 AND ?2"; },
+        false);
+    if (!s)
+        return false;
+    const StatementReset reset(s);
+    sqlite3_bind_int64(s, 1, first);
+    sqlite3_bind_int64(s, 2, last);
+    const auto width = int(numbers.size());
+    scannedTexts.resize(numbers.size());
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        for (int i = 0; i < width; ++i) {
+            // The connection serves one thread (no mutex), so the column's value may be read in place; that
+            // halves the cost of the column calls, which a walk makes for every field of every record.
+            sqlite3_value *value = sqlite3_column_value(s, i + 1);
+            const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+            scannedTexts[std::size_t(i)] = QByteArrayView(text, text ? sqlite3_value_bytes(value) : 0);
+        }
+        visit(sqlite3_column_int64(s, 0), std::span<const QByteArrayView>(scannedTexts));
+    }
+    if (rc != SQLITE_DONE)
+        return fail(readError(file, rc));
+    return true;
+}
+
 bool RecordTable::Impl::beginTransaction()
 {
     if (!isOpen())
@@ -1272,6 +1357,10 @@ bool RecordTable::Impl::beginTransaction()
     if (readOnly) {
         transactionFailed = true;
         lastError = QStringLiteral("数据文件“%1”是只读的，不能修改。").arg(shown(file));
+        return true;
+    }
+    if (!checkedBeforeWriting()) {
+        transactionFailed = true;
         return true;
     }
     const int rc = db.exec("BEGIN IMMEDIATE");
@@ -1402,6 +1491,12 @@ std::optional<QByteArrayView> RecordTable::readTextBytes(int number) const
     return d->readTextBytes(number);
 }
 
+bool RecordTable::scanTextFields(
+    qint64 first, qint64 last, std::span<const int> numbers, const TextRowVisitor &visit) const
+{
+    return d->scanTexts(first, last, numbers, visit);
+}
+
 QVariant RecordTable::readField(const QString &name) const
 {
     const int number = fieldNumber(name);
@@ -1505,6 +1600,11 @@ bool RecordTable::findRecord(const Condition &condition)
 QString RecordTable::lastError() const
 {
     return d->lastError;
+}
+
+bool RecordTable::inTransaction() const
+{
+    return d->transactionDepth > 0;
 }
 
 RecordTable::Transaction::Transaction(RecordTable &table) : m_table(&table)

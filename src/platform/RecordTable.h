@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace tolvane {
 
@@ -46,8 +47,10 @@ public:
         const QString &pathWithoutExtension, const QList<FieldSpec> &fields, QString *error = nullptr);
 
     // Opens "<path>" or "<path>.edb". Opening an open table again re-opens it. A file that is not one of our
-    // tables, or is damaged, is refused with an error and left untouched; the object is then closed. A
-    // write-protected file opens for reading, and every write then fails.
+    // tables, or whose header, catalogue or size shows damage, is refused with an error and left untouched;
+    // the object is then closed. Damage among the records is met by the first read of them, as an error, and
+    // by a check of the whole file before the first write, which then refuses every write: a damaged file
+    // is never written. A write-protected file opens for reading, and every write then fails.
     // Each object caches its current rows: changes made through another object on the same file show from
     // the next gotoFirst or gotoLast on.
     bool openTable(const QString &path);
@@ -81,6 +84,12 @@ public:
     // Nothing when the field is not a text field, or (with lastError) when there is no current record or
     // no such field.
     std::optional<QByteArrayView> readTextBytes(int number) const;
+    // The stored UTF-8 bytes of the given text fields of records first..last, in order and in one pass, for
+    // walks over many records that only parse or compare: `visit` gets the record number and one view per
+    // field, valid during the call only. It must not write to the table. The cursor is left as it was.
+    // False, with lastError, when a field is not a text field or a read failed (damage among them).
+    using TextRowVisitor = std::function<void(qint64 record, std::span<const QByteArrayView> texts)>;
+    bool scanTextFields(qint64 first, qint64 last, std::span<const int> numbers, const TextRowVisitor &visit) const;
     bool writeField(int number, const QVariant &value);
     bool writeField(const QString &name, const QVariant &value);
 
@@ -108,6 +117,9 @@ public:
     // failed, the destructor rolls everything back; after a failed write the later writes of the group are
     // refused. A Transaction made while another is active joins it: its commit() only reports, and leaving
     // it without commit() makes the whole group roll back.
+    // True while a Transaction of this object is active: other objects on the file do not see its writes yet.
+    bool inTransaction() const;
+
     class Transaction
     {
     public:

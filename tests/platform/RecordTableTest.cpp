@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+#include <span>
+
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -330,19 +333,21 @@ private slots:
     void foreignAndDamagedFilesAreRefusedUntouched_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("random bytes") << "random";
-        QTest::newRow("empty file") << "empty";
-        QTest::newRow("text file") << "text";
-        QTest::newRow("foreign SQLite") << "foreign";
-        QTest::newRow("foreign SQLite in WAL mode") << "wal";
-        QTest::newRow("our marks, other schema") << "marks";
-        QTest::newRow("truncated table") << "truncated";
-        QTest::newRow("garbage records page") << "page";
+        QTest::addColumn<bool>("opens"); // damage among the records is met when they are read
+        QTest::newRow("random bytes") << "random" << false;
+        QTest::newRow("empty file") << "empty" << false;
+        QTest::newRow("text file") << "text" << false;
+        QTest::newRow("foreign SQLite") << "foreign" << false;
+        QTest::newRow("foreign SQLite in WAL mode") << "wal" << false;
+        QTest::newRow("our marks, other schema") << "marks" << false;
+        QTest::newRow("truncated table") << "truncated" << false;
+        QTest::newRow("garbage records page") << "page" << true;
     }
 
     void foreignAndDamagedFilesAreRefusedUntouched()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, opens);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("账套.edb"));
         if (kind == "random") {
@@ -382,11 +387,25 @@ private slots:
         const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
 
         RecordTable table;
-        QVERIFY(!table.openTable(path));
-        QVERIFY(!table.isOpen());
+        QCOMPARE(table.openTable(path), opens);
+        QCOMPARE(table.isOpen(), opens);
+        if (opens) {
+            const std::array<int, 1> reason {2};
+            qint64 seen = 0;
+            QVERIFY(!table.scanTextFields(1, table.recordCount(), reason, [&](qint64, auto) { ++seen; }));
+            QVERIFY(seen < table.recordCount());
+            QVERIFY(table.lastError().contains(QStringLiteral("已损坏")));
+            // The first write checks the whole file and refuses; so do all later ones.
+            QVERIFY(!table.appendRecord({1}));
+            table.gotoFirst();
+            QVERIFY(!table.rewriteRecord({2}));
+            RecordTable::Transaction transaction(table);
+            QVERIFY(!transaction.isActive());
+            QVERIFY(!transaction.commit());
+        }
         QVERIFY2(table.lastError().contains(QDir::toNativeSeparators(path)), qPrintable(table.lastError()));
         QVERIFY(!table.appendRecord({1}));
-        QVERIFY(table.isPastEnd());
+        table.closeTable();
         QCOMPARE(fileBytes(path), before);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), filesBefore);
     }
@@ -542,6 +561,28 @@ private slots:
         table.skipRecords();
         QVERIFY(!table.readTextBytes(2));
         QVERIFY(!table.lastError().isEmpty());
+    }
+
+    void textFieldsScanInOrderOverTheRange()
+    {
+        RecordTable table;
+        QVERIFY(makeTable(table, QStringLiteral("texts"),
+            {record(1, QStringLiteral("甲")), record(2, QString()), record(3, QStringLiteral("丙")),
+                {qlonglong(4), QStringLiteral("丁"), 0, QDateTime(), QByteArray(), QStringLiteral("备注")}}));
+        table.gotoRecord(2);
+        const std::array<int, 2> fields {6, 2};
+        QStringList seen;
+        QVERIFY(table.scanTextFields(2, 9, fields, [&](qint64 record, std::span<const QByteArrayView> texts) {
+            seen << QString::number(record) + u':' + QString::fromUtf8(texts[0]) + u'/' + QString::fromUtf8(texts[1]);
+        }));
+        QCOMPARE(seen, QStringList({"2:/", "3:/丙", "4:备注/丁"}));
+        QCOMPARE(table.recordNumber(), qint64(2));
+        QVERIFY(table.scanTextFields(5, 9, fields, [&](qint64, auto) { QFAIL("no record past the last"); }));
+
+        for (const std::array<int, 1> refused : {std::array<int, 1> {1}, {5}, {7}}) {
+            QVERIFY(!table.scanTextFields(1, 4, refused, [](qint64, auto) {}));
+            QVERIFY(!table.lastError().isEmpty());
+        }
     }
 
     void scanSeesWritesMadeOnTheWay()
