@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace tolvane {
 
@@ -22,48 +26,45 @@ QString textField(const RecordTable &table, int number)
     return table.readField(number).toString();
 }
 
-// Hands the stored text of a field to `use` as a view: widened on the stack when it is short plain ASCII, as
-// amounts are, so that the walks over every record make no QString per field; any other text as a QString.
-template<typename Use> auto withStoredText(const RecordTable &table, int number, Use use)
-{
-    constexpr qsizetype shortText = 32;
-    if (const std::optional<QByteArrayView> bytes = table.readTextBytes(number); bytes && bytes->size() <= shortText) {
-        std::array<char16_t, shortText> wide {};
-        bool ascii = true;
-        for (qsizetype i = 0; i < bytes->size(); ++i) {
-            const auto c = static_cast<unsigned char>((*bytes)[i]);
-            ascii = ascii && c < 0x80;
-            wide[std::size_t(i)] = c;
-        }
-        if (ascii)
-            return use(QStringView(wide.data(), bytes->size()));
-    }
-    return use(QStringView(textField(table, number)));
-}
-
 Money amountField(const RecordTable &table, int number)
 {
-    return withStoredText(table, number, [](QStringView text) { return Money::parse(text); });
+    if (const std::optional<QByteArrayView> bytes = table.readTextBytes(number))
+        return Money::parse(*bytes);
+    return Money::parse(textField(table, number));
 }
 
-// Whether the stored text of a field is the amount's text (Money::toAmountText), made on the stack.
-bool storedTextIs(const RecordTable &table, int number, Money amount)
+// Whether stored bytes are the amount's text (Money::toAmountText): a balance stored in any other form is
+// rewritten in this one.
+bool isAmountText(QByteArrayView stored, Money amount)
 {
-    std::array<char16_t, 24> text {};
-    std::size_t end = text.size();
-    const bool negative = amount.cents() < 0;
-    std::uint64_t magnitude = negative ? 0 - std::uint64_t(amount.cents()) : std::uint64_t(amount.cents());
-    for (int digit = 0; digit < 3 || magnitude > 0; ++digit) {
-        if (digit == 2)
-            text[--end] = u'.';
-        text[--end] = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    }
-    if (negative)
-        text[--end] = u'-';
-    const QStringView expected(text.data() + end, qsizetype(text.size() - end));
-    return withStoredText(table, number, [expected](QStringView stored) { return stored == expected; });
+    return Money::fromAmountText(stored) == amount;
 }
+
+// Records read per pass of a walk; the balances a pass finds wrong are rewritten before the next one reads.
+constexpr qint64 walkPassRecords = 4096;
+// Parts of a long first walk read side by side, at most.
+constexpr int maxWalkParts = 4;
+
+// The fields a walk reads, in this order: the four amounts, the cash and bank balances, then each account's
+// income, expense and balance.
+std::vector<int> walkedFields(int accounts)
+{
+    std::vector<int> fields {JournalField::CashIn, JournalField::CashOut, JournalField::BankIn, JournalField::BankOut,
+        JournalField::CashBalance, JournalField::BankBalance};
+    for (int k = 1; k <= accounts; ++k)
+        fields.insert(
+            fields.end(), {JournalField::accountIn(k), JournalField::accountOut(k), JournalField::accountBalance(k)});
+    return fields;
+}
+
+// The stored balance of chain c (0 cash, 1 bank, 1 + k account k) among the walked fields.
+QByteArrayView storedBalance(std::span<const QByteArrayView> texts, std::size_t chain)
+{
+    return chain < 2 ? texts[4 + chain] : texts[6 + 3 * (chain - 2) + 2];
+}
+
+// The chains of running values: cash, bank, then each account's.
+constexpr std::size_t chainCount = 2 + maxBankAccounts;
 
 EntryAmounts readEntryAmounts(const RecordTable &table)
 {
@@ -173,80 +174,218 @@ JournalModel::CheckedState JournalModel::currentState() const
 QString JournalModel::recomputeInstantReport()
 {
     const int accounts = journalBankCount();
-    InstantReport report = InstantReport::startingFrom(openingCash(), openingBank());
-    std::array<Money, maxBankAccounts> accountIn {};
-    std::array<Money, maxBankAccounts> accountOut {};
+    Walk walk;
+    walk.report = InstantReport::startingFrom(openingCash(), openingBank());
+    for (int k = 1; k <= accounts; ++k)
+        walk.accounts[k - 1] = m_accountOpenings[k - 1];
 
     // A chain is rebased only on an opening that could be read: rebasing on a stand-in 0 would overwrite
     // right balances with wrong ones.
     const bool writable = m_access == Access::ReadWrite;
     const bool repairCash = writable && m_openingCash.has_value();
     const bool repairBank = writable && m_openingBank.has_value();
+    m_table.gotoFirst(); // takes in what other table objects appended
     std::optional<RecordTable::Transaction> transaction;
-    QString failure;
-    qint64 walked = 0;
-
-    std::array<Money, maxBankAccounts> accountRunning {};
-    for (int k = 1; k <= accounts; ++k)
-        accountRunning[k - 1] = m_accountOpenings[k - 1];
-
-    for (m_table.gotoFirst(); !m_table.isPastEnd(); m_table.skipRecords()) {
-        ++walked;
-        report.accumulateRecordTotals(readEntryAmounts(m_table));
-        for (int k = 1; k <= accounts; ++k) {
-            const Money in = amountField(m_table, JournalField::accountIn(k));
-            const Money out = amountField(m_table, JournalField::accountOut(k));
-            accountIn[k - 1] += in;
-            accountOut[k - 1] += out;
-            accountRunning[k - 1] += in;
-            accountRunning[k - 1] -= out;
-        }
-        if (!failure.isEmpty())
-            continue;
-
-        // rebuildRunningBalances, for the cash, the bank and each account's chain: only the balances whose
-        // stored text differs are written, and the values are made only for a record that changes.
-        std::array<bool, JournalField::accountBalance(maxBankAccounts) + 1> differs {};
-        bool anyDiffers = false;
-        const auto check = [&](bool repair, int field, Money balance) {
-            if (repair && !storedTextIs(m_table, field, balance)) {
-                differs[std::size_t(field)] = true;
-                anyDiffers = true;
-            }
-        };
-        check(repairCash, JournalField::CashBalance, report.runningCashBalance);
-        check(repairBank, JournalField::BankBalance, report.runningBankBalance);
-        for (int k = 1; k <= accounts; ++k)
-            check(repairBank, JournalField::accountBalance(k), accountRunning[k - 1]);
-        if (!anyDiffers)
-            continue;
-        QVariantList values(accounts > 0 ? JournalField::accountBalance(accounts) : JournalField::BankBalance);
-        const auto set = [&](int field, Money balance) {
-            if (differs[std::size_t(field)])
-                values[field - 1] = balance.toAmountText();
-        };
-        set(JournalField::CashBalance, report.runningCashBalance);
-        set(JournalField::BankBalance, report.runningBankBalance);
-        for (int k = 1; k <= accounts; ++k)
-            set(JournalField::accountBalance(k), accountRunning[k - 1]);
-        if (!transaction)
-            transaction.emplace(m_table);
-        if (!transaction->isActive() || !m_table.rewriteRecord(values))
-            failure = m_table.lastError();
-    }
-    if (transaction && failure.isEmpty() && !transaction->commit())
-        failure = m_table.lastError();
+    if (const qint64 from = walkInParts(walk, repairCash, repairBank); from <= m_table.recordCount())
+        walkRecords(from, walk, repairCash, repairBank, transaction);
+    if (transaction && walk.failure.isEmpty() && !transaction->commit())
+        walk.failure = m_table.lastError();
     transaction.reset(); // rolls back when a rewrite or the commit failed
 
-    m_report = report;
-    m_accountIn = accountIn;
-    m_accountOut = accountOut;
-    if (!failure.isEmpty()) {
+    m_report = walk.report;
+    m_accountIn = walk.accountIn;
+    m_accountOut = walk.accountOut;
+    if (!walk.failure.isEmpty()) {
         m_checked.reset();
-        return QStringLiteral("各笔账的余额重算失败，账簿未作改动：") + failure;
+        return QStringLiteral("各笔账的余额重算失败，账簿未作改动：") + walk.failure;
     }
-    m_checked = CheckedState {m_openingCash, m_openingBank, walked, accounts};
+    m_checked = CheckedState {m_openingCash, m_openingBank, walk.walked, accounts};
     return QString();
+}
+
+// One part of a long walk, read on a connection of its own and counted from zero: its totals, how far each
+// chain moved, and for each chain whether all its stored balances are one value (the chain's value before
+// the part) plus the movement up to their record.
+struct JournalModel::WalkPart
+{
+    qint64 first = 0;
+    qint64 last = 0;
+    Walk counted; // from zero
+    std::array<std::optional<Money>, chainCount> base {};
+    std::array<bool, chainCount> consistent {};
+
+    Money moved(std::size_t chain) const
+    {
+        return chain == 0 ? counted.report.runningCashBalance
+            : chain == 1  ? counted.report.runningBankBalance
+                          : counted.accounts[chain - 2];
+    }
+    void note(std::size_t chain, QByteArrayView stored)
+    {
+        const std::optional<Money> value = Money::fromAmountText(stored);
+        if (!value)
+            consistent[chain] = false;
+        else if (!base[chain])
+            base[chain] = *value - moved(chain);
+        else if (*base[chain] != *value - moved(chain))
+            consistent[chain] = false;
+    }
+};
+
+void JournalModel::walkPart(const QString &file, const std::vector<int> &fields, int accounts, WalkPart &part)
+{
+    part.consistent.fill(true);
+    RecordTable table;
+    const auto visit = [&](qint64, std::span<const QByteArrayView> texts) {
+        part.counted.count(texts, accounts);
+        for (std::size_t chain = 0; chain < 2 + std::size_t(accounts); ++chain)
+            part.note(chain, storedBalance(texts, chain));
+    };
+    if (!table.openTable(file) || !table.scanTextFields(part.first, part.last, fields, visit))
+        part.counted.failure = table.lastError();
+}
+
+void JournalModel::Walk::count(std::span<const QByteArrayView> texts, int accountCount)
+{
+    ++walked;
+    report.accumulateRecordTotals(
+        {Money::parse(texts[0]), Money::parse(texts[1]), Money::parse(texts[2]), Money::parse(texts[3])});
+    for (int k = 1; k <= accountCount; ++k) {
+        const std::size_t at = 6 + 3 * std::size_t(k - 1);
+        const Money in = Money::parse(texts[at]);
+        const Money out = Money::parse(texts[at + 1]);
+        accountIn[k - 1] += in;
+        accountOut[k - 1] += out;
+        accounts[k - 1] += in;
+        accounts[k - 1] -= out;
+    }
+}
+
+// A long first walk is read in parts side by side, each on a connection of its own. A part whose every chain
+// proves right from the running values before it (its stored balances are those values plus its movements)
+// needs no second look; from the first part that does not, the records are walked one by one again, and
+// repaired. Returns that part's first record, or recordCount() + 1 when every part was right.
+qint64 JournalModel::walkInParts(Walk &walk, bool repairCash, bool repairBank)
+{
+    const qint64 count = m_table.recordCount();
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, maxWalkParts);
+    const int partCount = int(std::min<qint64>(threads, count / std::max<qint64>(m_walkPartRecords, 1)));
+    // Other connections do not see the writes of a transaction still open on this one.
+    if (partCount < 2 || m_table.inTransaction())
+        return 1;
+    const int accounts = journalBankCount();
+    const std::vector<int> fields = walkedFields(accounts);
+    const QString file = m_table.filePath();
+    std::vector<WalkPart> parts(static_cast<std::size_t>(partCount));
+    for (int i = 0; i < partCount; ++i) {
+        parts[std::size_t(i)].first = 1 + count * i / partCount;
+        parts[std::size_t(i)].last = count * (i + 1) / partCount;
+    }
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        try {
+            helpers.emplace_back(walkPart, std::cref(file), std::cref(fields), accounts, std::ref(parts[i]));
+        } catch (const std::system_error &) {
+            walkPart(file, fields, accounts, parts[i]); // no thread to be had: read it here
+        }
+    }
+    walkPart(file, fields, accounts, parts[0]);
+    for (std::thread &helper : helpers)
+        helper.join();
+
+    for (const WalkPart &part : parts) {
+        if (!part.counted.failure.isEmpty())
+            return part.first; // walked again one by one, which reports what failed
+        for (std::size_t chain = 0; chain < 2 + std::size_t(accounts); ++chain) {
+            const bool checked = chain == 0 ? repairCash : repairBank;
+            const Money before = chain == 0 ? walk.report.runningCashBalance
+                : chain == 1                ? walk.report.runningBankBalance
+                                            : walk.accounts[chain - 2];
+            if (checked && (!part.consistent[chain] || part.base[chain] != before))
+                return part.first;
+        }
+        walk.add(part.counted, accounts);
+    }
+    return count + 1;
+}
+
+void JournalModel::Walk::add(const Walk &part, int accountCount)
+{
+    walked += part.walked;
+    report.runningCashBalance += part.report.runningCashBalance;
+    report.runningBankBalance += part.report.runningBankBalance;
+    report.totalCashIn += part.report.totalCashIn;
+    report.totalCashOut += part.report.totalCashOut;
+    report.totalBankIn += part.report.totalBankIn;
+    report.totalBankOut += part.report.totalBankOut;
+    for (int k = 1; k <= accountCount; ++k) {
+        accounts[k - 1] += part.accounts[k - 1];
+        accountIn[k - 1] += part.accountIn[k - 1];
+        accountOut[k - 1] += part.accountOut[k - 1];
+    }
+}
+
+// rebuildRunningBalances, for the cash, the bank and each account's chain, in passes: a pass reads the
+// amounts and balances of its records in one go and counts them; then the balances whose stored text
+// differs from the running value are rewritten, and only those.
+void JournalModel::walkRecords(
+    qint64 from, Walk &walk, bool repairCash, bool repairBank, std::optional<RecordTable::Transaction> &transaction)
+{
+    const int accounts = journalBankCount();
+    const std::vector<int> fields = walkedFields(accounts);
+
+    // A record whose stored balances differ: which ones (bit c for chain c) and their values.
+    struct Repair
+    {
+        qint64 record = 0;
+        unsigned differs = 0;
+        Balances values;
+    };
+    std::vector<Repair> repairs;
+    const auto visit = [&](qint64 record, std::span<const QByteArrayView> texts) {
+        walk.count(texts, accounts);
+        Repair repair;
+        if (repairCash && !isAmountText(texts[4], walk.report.runningCashBalance))
+            repair.differs |= 1u;
+        for (std::size_t chain = 1; repairBank && chain < 2 + std::size_t(accounts); ++chain) {
+            const Money running = chain == 1 ? walk.report.runningBankBalance : walk.accounts[chain - 2];
+            if (!isAmountText(storedBalance(texts, chain), running))
+                repair.differs |= 1u << chain;
+        }
+        if (repair.differs == 0 || !walk.failure.isEmpty())
+            return;
+        repair.record = record;
+        repair.values = {walk.report.runningCashBalance, walk.report.runningBankBalance, walk.accounts};
+        repairs.push_back(repair);
+    };
+
+    const qint64 last = m_table.recordCount();
+    for (qint64 first = from; first <= last; first += walkPassRecords) {
+        repairs.clear();
+        if (!m_table.scanTextFields(first, std::min(last, first + walkPassRecords - 1), fields, visit)) {
+            if (walk.failure.isEmpty())
+                walk.failure = m_table.lastError();
+            return;
+        }
+        for (const Repair &repair : repairs) {
+            QVariantList values(accounts > 0 ? JournalField::accountBalance(accounts) : JournalField::BankBalance);
+            const auto set = [&](unsigned bit, int field, Money balance) {
+                if (repair.differs & bit)
+                    values[field - 1] = balance.toAmountText(); // null values keep their fields
+            };
+            set(1u, JournalField::CashBalance, repair.values.cash);
+            set(2u, JournalField::BankBalance, repair.values.bank);
+            for (int k = 1; k <= accounts; ++k)
+                set(1u << (k + 1), JournalField::accountBalance(k), repair.values.accounts[k - 1]);
+            if (!transaction)
+                transaction.emplace(m_table);
+            m_table.gotoRecord(repair.record);
+            if (!transaction->isActive() || !m_table.rewriteRecord(values)) {
+                walk.failure = m_table.lastError(); // the walk goes on counting, and writes nothing more
+                break;
+            }
+        }
+    }
 }
 
 void JournalModel::loadBankAccountBalances()
@@ -725,50 +864,21 @@ std::optional<JournalModel::Balances> JournalModel::rebuildChains(
         *error = QStringLiteral("没有第%1笔账。").arg(from);
         return std::nullopt;
     }
-    const int accounts = journalBankCount();
     // A chain that starts at an opening that could not be read keeps its stored values: rebasing it on a
     // stand-in 0 would overwrite right balances with wrong ones.
     const bool cashChain = from > 1 || m_openingCash.has_value();
     const bool bankChains = from > 1 || m_openingBank.has_value();
-    Balances running = balancesBefore(from);
-    QVariantList values;
-    for (m_table.gotoRecord(from); !m_table.isPastEnd(); m_table.skipRecords()) {
-        const EntryAmounts amounts = readEntryAmounts(m_table);
-        running.cash += amounts.cashIn;
-        running.cash -= amounts.cashOut;
-        running.bank += amounts.bankIn;
-        running.bank -= amounts.bankOut;
-
-        bool differs = false;
-        const auto update = [&](int field, Money balance) {
-            if (storedTextIs(m_table, field, balance))
-                return;
-            if (!differs)
-                values = QVariantList(JournalField::accountBalance(maxBankAccounts)); // null values keep their fields
-            values[field - 1] = balance.toAmountText();
-            differs = true;
-        };
-        if (cashChain)
-            update(JournalField::CashBalance, running.cash);
-        if (bankChains)
-            update(JournalField::BankBalance, running.bank);
-        for (int k = 1; k <= accounts; ++k) {
-            Money &balance = running.accounts[k - 1];
-            balance += amountField(m_table, JournalField::accountIn(k));
-            balance -= amountField(m_table, JournalField::accountOut(k));
-            if (bankChains)
-                update(JournalField::accountBalance(k), balance);
-        }
-        if (!differs)
-            continue;
-        if (!transaction)
-            transaction.emplace(m_table);
-        if (!m_table.rewriteRecord(values)) {
-            *error = m_table.lastError();
-            return std::nullopt;
-        }
+    const Balances before = balancesBefore(from);
+    Walk walk;
+    walk.report.runningCashBalance = before.cash;
+    walk.report.runningBankBalance = before.bank;
+    walk.accounts = before.accounts;
+    walkRecords(from, walk, cashChain, bankChains, transaction);
+    if (!walk.failure.isEmpty()) {
+        *error = walk.failure;
+        return std::nullopt;
     }
-    return running;
+    return Balances {walk.report.runningCashBalance, walk.report.runningBankBalance, walk.accounts};
 }
 
 void JournalModel::applyBalances(const Balances &end)

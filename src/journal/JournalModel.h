@@ -15,6 +15,8 @@
 
 #include <array>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace tolvane {
 
@@ -63,6 +65,9 @@ public:
     QString recomputeInstantReport();
     // For code that wrote the period's records past this model: the next reload walks them again.
     void invalidateTotals() { m_checked.reset(); }
+    // A walk over every record of a long period is read in parts side by side, of at least this many records
+    // each (at most four parts).
+    void setWalkPartRecords(qint64 records) { m_walkPartRecords = records; }
 
     RecordTable &table() const { return m_table; }
     const QString &periodPath() const { return m_periodPath; }
@@ -172,6 +177,25 @@ private:
         std::array<Money, maxBankAccounts> accountOut {};
     };
 
+    // The running values of a walk over the records and what it counted: the report's running balances and
+    // totals, each account's running balance and totals, the records walked; and the read or write that
+    // failed.
+    struct Walk
+    {
+        InstantReport report;
+        std::array<Money, maxBankAccounts> accounts {};
+        std::array<Money, maxBankAccounts> accountIn {};
+        std::array<Money, maxBankAccounts> accountOut {};
+        qint64 walked = 0;
+        QString failure;
+
+        // Counts one record, given its walked fields.
+        void count(std::span<const QByteArrayView> texts, int accountCount);
+        // Counts a part walked from zero that follows the records counted so far.
+        void add(const Walk &part, int accountCount);
+    };
+    struct WalkPart;
+
     struct CheckedState
     {
         std::optional<Money> openingCash;
@@ -198,6 +222,13 @@ private:
     void countRecord(const RecordAmounts &amounts, int sign);
     EntryOutcome rewriteChosenEntry(const QVariantList &fields, const EntryDraft &staged, const QString &failurePrefix);
     Balances balancesBefore(qint64 record) const;
+    // Walks the records from `from` to the last, from the running values in `walk`, and rewrites the stored
+    // balances that differ from them: the cash chain's when repairCash, the bank's and each account's when
+    // repairBank; inside `transaction`, begun at the first record that changes.
+    void walkRecords(qint64 from, Walk &walk, bool repairCash, bool repairBank,
+        std::optional<RecordTable::Transaction> &transaction);
+    qint64 walkInParts(Walk &walk, bool repairCash, bool repairBank);
+    static void walkPart(const QString &file, const std::vector<int> &fields, int accounts, WalkPart &part);
     std::optional<Balances> rebuildChains(
         qint64 from, std::optional<RecordTable::Transaction> &transaction, QString *error);
     void applyBalances(const Balances &end);
@@ -218,6 +249,7 @@ private:
     std::array<Money, maxBankAccounts> m_accountOut {};
     std::array<Money, maxBankAccounts> m_accountBalances {};
     std::optional<CheckedState> m_checked; // what the last complete walk started from
+    qint64 m_walkPartRecords = 16384;
     QString m_reported;
 
     JournalPaging m_paging;

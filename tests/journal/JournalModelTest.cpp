@@ -4,7 +4,11 @@
 #include "platform/RecordTable.h"
 #include "store/JournalRecord.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <array>
+#include <vector>
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -46,6 +50,45 @@ TestEntry amounts(const QString &line)
         e.status = a.value(4);
     return e;
 }
+
+// Forty entries over three accounts, every stored balance right: entry i brings in i yuan in cash and 1.00
+// into account (i - 1) % 3 + 1. Returns the right cash, bank and account balances of each record.
+struct ThreeAccountPeriod
+{
+    static constexpr int entries = 40;
+    std::vector<std::array<Money, 5>> balances; // cash, bank, account 1..3
+
+    bool fill(JournalPeriod &period)
+    {
+        period.setAccounts({QStringLiteral("工行"), QStringLiteral("农行"), QStringLiteral("建行")},
+            {QStringLiteral("10.00"), QStringLiteral("20.00"), QStringLiteral("30.50")});
+        std::array<Money, 5> running {Money::fromCents(10000), Money::fromCents(6050), Money::fromCents(1000),
+            Money::fromCents(2000), Money::fromCents(3050)};
+        RecordTable::Transaction transaction(period.table());
+        for (int i = 1; i <= entries; ++i) {
+            const int k = (i - 1) % 3 + 1;
+            running[0] += Money::fromCents(i * 100);
+            running[1] += Money::fromCents(100);
+            running[std::size_t(k + 1)] += Money::fromCents(100);
+            TestEntry e;
+            e.cashIn = Money::fromCents(i * 100).toAmountText();
+            e.bankIn = QStringLiteral("1.00");
+            e.cashBalance = running[0].toAmountText();
+            e.bankBalance = running[1].toAmountText();
+            for (int a = 1; a <= 3; ++a)
+                e.accountFields[3 * (a - 1) + 2] = running[std::size_t(a + 1)].toAmountText();
+            e.accountFields[3 * (k - 1)] = QStringLiteral("1.00");
+            e.bankAccount = QString::number(k);
+            if (!period.append(e))
+                return false;
+            balances.push_back(running);
+        }
+        return transaction.commit();
+    }
+};
+
+const int balanceFields[5] = {JournalField::CashBalance, JournalField::BankBalance, JournalField::accountBalance(1),
+    JournalField::accountBalance(2), JournalField::accountBalance(3)};
 
 } // namespace
 
@@ -145,6 +188,105 @@ private slots:
         QCOMPARE(
             reportTexts(reopened.instantReport()), (QStringList {"465.00", "0.00", "565.00", "0.00", "0.00", "50.00"}));
         QCOMPARE(period.tableBytes(), repaired);
+    }
+
+    // A long walk is read in parts side by side (here parts of ten records). It finds what one walk finds: a
+    // right period is not written, and every wrong balance is rewritten, also in a part that is wrong as a
+    // whole and in the part's first and last records.
+    void walkInPartsFindsEveryWrongBalance_data()
+    {
+        QTest::addColumn<int>("chain"); // -1: nothing changed; else an index into balanceFields
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<qint64>("through");
+        QTest::addColumn<QString>("stored"); // "+1": the right balance plus 1.00
+        QTest::addColumn<qint64>("partRecords");
+        for (const qint64 partRecords : {qint64(10), qint64(1000000)}) {
+            const QByteArray in = partRecords == 10 ? " (parts)" : " (one walk)";
+            const auto row = [&](const char *name, int chain, qint64 from, qint64 through, const char *stored) {
+                QTest::newRow(QByteArray(name + in).constData()) << chain << from << through << stored << partRecords;
+            };
+            row("right", -1, 0, 0, "");
+            row("cash, third part", 0, 27, 27, "1.00");
+            row("bank in another form", 1, 13, 13, "110");
+            row("a part shifted whole", 0, 21, 30, "+1");
+            row("first record", 0, 1, 1, "0.00");
+            row("last record", 1, 40, 40, "+1");
+            row("account 2, last part", 3, 35, 35, "0.00");
+            row("account 3 shifted from a part's start", 4, 11, 40, "+1");
+        }
+    }
+    void walkInPartsFindsEveryWrongBalance()
+    {
+        QFETCH(int, chain);
+        QFETCH(qint64, from);
+        QFETCH(qint64, through);
+        QFETCH(QString, stored);
+        QFETCH(qint64, partRecords);
+        TempRunDirectory run;
+        JournalPeriod period(run, QStringLiteral("100.00"), QStringLiteral("999.99"));
+        ThreeAccountPeriod filled;
+        QVERIFY(filled.fill(period));
+        RecordTable &table = period.table();
+        for (qint64 r = from; chain >= 0 && r <= through; ++r) {
+            const Money right = filled.balances[std::size_t(r - 1)][std::size_t(chain)];
+            table.gotoRecord(r);
+            QVERIFY(table.writeField(
+                balanceFields[chain], stored == "+1" ? (right + Money::fromCents(100)).toAmountText() : stored));
+        }
+
+        JournalModel model(table, period.path());
+        model.setWalkPartRecords(partRecords);
+        if (chain < 0) {
+            // Another writer holds the table: any write the reload tried would fail and be reported.
+            RecordTable otherWriter;
+            QVERIFY(otherWriter.openTable(period.path()));
+            RecordTable::Transaction held(otherWriter);
+            QVERIFY(held.isActive());
+            QCOMPARE(model.reload(), QString());
+        } else {
+            QCOMPARE(model.reload(), QString());
+        }
+        for (qint64 r = 1; r <= ThreeAccountPeriod::entries; ++r) {
+            for (std::size_t c = 0; c < 5; ++c)
+                QCOMPARE(period.field(r, balanceFields[c]), filled.balances[std::size_t(r - 1)][c].toAmountText());
+        }
+        QCOMPARE(
+            reportTexts(model.instantReport()), (QStringList {"820.00", "0.00", "920.00", "40.00", "0.00", "100.50"}));
+        for (int k = 1; k <= 3; ++k) {
+            QCOMPARE(model.accountIncomeTotal(k), Money::fromCents(k == 1 ? 1400 : 1300));
+            QCOMPARE(model.accountBalance(k), filled.balances.back()[std::size_t(k + 1)]);
+        }
+    }
+
+    // A damaged page among the records stops the walk: reported, nothing written.
+    void damagedRecordsAreReportedAndNotWritten_data()
+    {
+        QTest::addColumn<qint64>("partRecords");
+        QTest::newRow("parts") << qint64(200);
+        QTest::newRow("one walk") << qint64(1000000);
+    }
+    void damagedRecordsAreReportedAndNotWritten()
+    {
+        QFETCH(qint64, partRecords);
+        TempRunDirectory run;
+        JournalPeriod period(run);
+        QVERIFY(period.appendCashEntries(3000, Money::fromCents(20000), Money::fromCents(5000))); // wrong from 1
+        period.table().closeTable();
+        QFile file(period.tableFile());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() / 4096 / 2 * 4096));
+        QVERIFY(file.write(QByteArray(4096, '\xff')) == 4096);
+        file.close();
+        const QByteArray before = period.tableBytes();
+
+        QVERIFY(period.table().openTable(period.path()));
+        JournalModel model(period.table(), period.path());
+        model.setWalkPartRecords(partRecords);
+        const QString problem = model.reload();
+        QVERIFY2(problem.startsWith(QStringLiteral("各笔账的余额重算失败，账簿未作改动：")), qPrintable(problem));
+        QVERIFY2(problem.contains(QStringLiteral("已损坏")), qPrintable(problem));
+        period.table().closeTable();
+        QCOMPARE(period.tableBytes(), before);
     }
 
     // A repair that cannot be written is reported and leaves every record as it was; the next reload

@@ -35,6 +35,8 @@ public:
         const QString &openingBank = QStringLiteral("50.00"));
 
     bool isOpen() const;
+    // The period's table, open in the state.
+    RecordTable &table() const { return m_run.state->periodTable; }
     const QString &path() const { return m_path; }
     PeriodSettings settings() const { return PeriodSettings::ofPeriodPath(m_path); }
     QString tableFile() const;
