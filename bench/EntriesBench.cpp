@@ -12,11 +12,17 @@
 namespace tolvane::bench {
 namespace {
 
-// The amount of the entry, changed at every run so that every later balance moves.
-QString nextAmount(benchmark::State &state)
+// The amounts of the entry, another at every run so that every later balance moves at every run. (The
+// benchmark's own iteration count reads 0 inside its loop, so the runs are counted here.)
+class RunAmounts
 {
-    return Money::fromCents(1100 + (state.iterations() % 2) * 100).toAmountText();
-}
+public:
+    static constexpr qint64 firstCents = 123401;
+    QString next() { return Money::fromCents(firstCents + m_run++ % 2).toAmountText(); }
+
+private:
+    qint64 m_run = 0;
+};
 
 QString whyNot(const EntryOutcome &outcome)
 {
@@ -24,12 +30,12 @@ QString whyNot(const EntryOutcome &outcome)
 }
 
 // The cashier's save: kind, reason, amount, bank account, 保存. Returns "" or why it was not done.
-QString saveOne(WorkPeriod &period, benchmark::State &state)
+QString saveOne(WorkPeriod &period, RunAmounts &amounts)
 {
     EntryDraft &draft = period.model->draft();
     draft.reason = QStringLiteral("支付办公用品费");
     draft.date = QDate(2021, 12, 31);
-    draft.amount = nextAmount(state);
+    draft.amount = amounts.next();
     period.model->chooseKind(EntryKind::TransferOut);
     period.model->setBankAccount(period.model->journalBankCount() >= 2 ? std::optional<int>(2) : std::nullopt);
     return whyNot(period.model->saveEntry());
@@ -50,8 +56,9 @@ void saveTolvane(benchmark::State &state)
     std::unique_ptr<WorkPeriod> work;
     if (!readyWork(state, work))
         return;
+    RunAmounts amounts;
     for (auto _ : state) {
-        if (const QString why = saveOne(*work, state); !why.isEmpty())
+        if (const QString why = saveOne(*work, amounts); !why.isEmpty())
             return fail(state, "the save failed", why);
     }
 }
@@ -95,8 +102,9 @@ void saveOld(benchmark::State &state)
     if (!readyWork(state, work))
         return;
     const GeneratedPeriod &period = GeneratedPeriod::of(int(state.range(0)), int(state.range(1)));
+    RunAmounts amounts;
     for (auto _ : state) {
-        if (const QString why = saveOne(*work, state); !why.isEmpty())
+        if (const QString why = saveOne(*work, amounts); !why.isEmpty())
             return fail(state, "the save failed", why);
         RecordTable::Transaction transaction(work->table);
         if (!reloadRewritingEveryRecord(work->table, period) || !transaction.commit())
@@ -114,10 +122,15 @@ void modifyTolvane(benchmark::State &state)
     std::unique_ptr<WorkPeriod> work;
     if (!readyWork(state, work))
         return;
+    if (!work->choose(1))
+        return fail(state, "the row could not be chosen");
+    if (Money::parse(work->model->draft().amount) == Money::fromCents(RunAmounts::firstCents))
+        return fail(state, "the first run would leave the entry as it is");
+    RunAmounts amounts;
     for (auto _ : state) {
         if (!work->choose(1))
             return fail(state, "the row could not be chosen");
-        work->model->draft().amount = nextAmount(state);
+        work->model->draft().amount = amounts.next();
         if (const QString why = whyNot(work->model->modifyChosenEntry()); !why.isEmpty())
             return fail(state, "the modify failed", why);
     }
@@ -209,8 +222,9 @@ void rewriteSqlite3(benchmark::State &state, qint64 record)
         return;
     const RawDatabase raw(work->path()); // the engine's connection stays idle
     const GeneratedPeriod &period = GeneratedPeriod::of(int(state.range(0)), int(state.range(1)));
+    RunAmounts amounts;
     for (auto _ : state) {
-        if (!rawRewriteFrom(raw, period, record, nextAmount(state).toUtf8()))
+        if (!rawRewriteFrom(raw, period, record, amounts.next().toUtf8()))
             return fail(state, "the update failed", QString::fromUtf8(sqlite3_errmsg(raw.db())));
     }
 }
@@ -232,11 +246,12 @@ void rewriteOld(benchmark::State &state, qint64 record)
         return;
     const GeneratedPeriod &period = GeneratedPeriod::of(int(state.range(0)), int(state.range(1)));
     RecordTable &table = work->table;
+    RunAmounts runAmounts;
     for (auto _ : state) {
         RecordTable::Transaction transaction(table);
         table.gotoRecord(record);
         QVariantList amounts(JournalField::BankOut);
-        amounts[JournalField::CashIn - 1] = nextAmount(state);
+        amounts[JournalField::CashIn - 1] = runAmounts.next();
         for (const int field : {JournalField::CashOut, JournalField::BankIn, JournalField::BankOut})
             amounts[field - 1] = QStringLiteral("0");
         if (!table.rewriteRecord(amounts) || !reloadRewritingEveryRecord(table, period) || !transaction.commit())
