@@ -169,12 +169,27 @@ Money Money::fromDouble(double value)
     return Money(std::llround(scaled + std::copysign(1e-5, value)));
 }
 
-QString Money::toAmountText() const
+QByteArray Money::toAmountBytes() const
 {
     const bool negative = m_cents < 0;
-    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(m_cents) : std::uint64_t(m_cents);
-    QString text = QString::number(magnitude / 100) + u'.' + QString::number(magnitude % 100).rightJustified(2, u'0');
-    return negative ? u'-' + text : text;
+    std::uint64_t magnitude = negative ? 0 - std::uint64_t(m_cents) : std::uint64_t(m_cents);
+    char digits[24];
+    char *end = digits + sizeof digits;
+    char *at = end;
+    for (int place = 0; place < 3 || magnitude > 0; ++place) {
+        if (place == 2)
+            *--at = '.';
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (negative)
+        *--at = '-';
+    return QByteArray(at, end - at);
+}
+
+QString Money::toAmountText() const
+{
+    return QString::fromLatin1(toAmountBytes());
 }
 
 QString Money::toListCell() const

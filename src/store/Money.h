@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
@@ -45,6 +46,8 @@ public:
 
     // "1234.50", "-0.10", "0.00": two decimals, no separators.
     QString toAmountText() const;
+    // The same text as its (ASCII) bytes.
+    QByteArray toAmountBytes() const;
     // "1,234.50", "-1,234,567.00": two decimals with thousands separators.
     QString toListCell() const;
 

@@ -111,6 +111,7 @@ private slots:
         QFETCH(QString, amountText);
         QCOMPARE(Money::fromCents(cents).toListCell(), cell);
         QCOMPARE(Money::fromCents(cents).toAmountText(), amountText);
+        QCOMPARE(Money::fromCents(cents).toAmountBytes(), amountText.toLatin1());
         QCOMPARE(Money::fromAmountText(amountText.toLatin1()), Money::fromCents(cents));
     }
 
