@@ -342,6 +342,10 @@ void JournalModel::walkRecords(
         Balances values;
     };
     std::vector<Repair> repairs;
+    std::vector<int> balanceFields {JournalField::CashBalance, JournalField::BankBalance};
+    for (int k = 1; k <= accounts; ++k)
+        balanceFields.push_back(JournalField::accountBalance(k));
+    std::vector<QByteArray> texts;
     const auto visit = [&](qint64 record, std::span<const QByteArrayView> texts) {
         walk.count(texts, accounts);
         Repair repair;
@@ -367,24 +371,34 @@ void JournalModel::walkRecords(
                 walk.failure = m_table.lastError();
             return;
         }
+        if (repairs.empty() || !walk.failure.isEmpty())
+            continue;
+        // The pass's repairs in one rewrite of the chains that differ somewhere, from its first repaired
+        // record to its last; null texts keep the balances that were right.
+        unsigned differs = 0;
+        for (const Repair &repair : repairs)
+            differs |= repair.differs;
+        std::vector<int> written;
+        for (std::size_t chain = 0; chain < balanceFields.size(); ++chain) {
+            if (differs & (1u << chain))
+                written.push_back(balanceFields[chain]);
+        }
+        const qint64 start = repairs.front().record;
+        texts.assign(std::size_t(repairs.back().record - start + 1) * written.size(), QByteArray());
         for (const Repair &repair : repairs) {
-            QVariantList values(accounts > 0 ? JournalField::accountBalance(accounts) : JournalField::BankBalance);
-            const auto set = [&](unsigned bit, int field, Money balance) {
-                if (repair.differs & bit)
-                    values[field - 1] = balance.toAmountText(); // null values keep their fields
-            };
-            set(1u, JournalField::CashBalance, repair.values.cash);
-            set(2u, JournalField::BankBalance, repair.values.bank);
-            for (int k = 1; k <= accounts; ++k)
-                set(1u << (k + 1), JournalField::accountBalance(k), repair.values.accounts[k - 1]);
-            if (!transaction)
-                transaction.emplace(m_table);
-            m_table.gotoRecord(repair.record);
-            if (!transaction->isActive() || !m_table.rewriteRecord(values)) {
-                walk.failure = m_table.lastError(); // the walk goes on counting, and writes nothing more
-                break;
+            QByteArray *text = &texts[std::size_t(repair.record - start) * written.size()];
+            for (std::size_t chain = 0; chain < balanceFields.size(); ++chain) {
+                if (differs & (1u << chain)) {
+                    if (repair.differs & (1u << chain))
+                        *text = repair.values.chain(chain).toAmountBytes();
+                    ++text;
+                }
             }
         }
+        if (!transaction)
+            transaction.emplace(m_table);
+        if (!transaction->isActive() || !m_table.rewriteTextFields(start, written, texts))
+            walk.failure = m_table.lastError(); // the walk goes on counting, and writes nothing more
     }
 }
 

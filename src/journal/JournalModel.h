@@ -168,6 +168,8 @@ private:
         Money cash;
         Money bank;
         std::array<Money, maxBankAccounts> accounts {};
+        // Chain 0 is the cash, 1 the bank, 1 + k account k.
+        Money chain(std::size_t c) const { return c == 0 ? cash : c == 1 ? bank : accounts[c - 2]; }
     };
     // The stored values of a record that the period's totals count.
     struct RecordAmounts

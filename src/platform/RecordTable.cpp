@@ -486,6 +486,59 @@ struct RowBlock
     }
 };
 
+// The texts of a rewrite of many records, which its statement reads through two functions of our own:
+// rewritten_text(row, field), the text for that field of the row-th record from the first (NULL keeps the
+// field), and rewritten_row(row), whether that record has any text to write.
+struct PendingTexts
+{
+    std::span<const QByteArray> texts;
+    std::size_t width = 0;
+
+    const QByteArray *text(sqlite3_value *row, std::size_t field) const
+    {
+        const qint64 at = sqlite3_value_int64(row);
+        if (width == 0 || at < 0 || std::size_t(at) >= texts.size() / width || field >= width)
+            return nullptr;
+        const QByteArray &text = texts[std::size_t(at) * width + field];
+        return text.isNull() ? nullptr : &text;
+    }
+    static const PendingTexts &of(sqlite3_context *context)
+    {
+        return *static_cast<const PendingTexts *>(sqlite3_user_data(context));
+    }
+};
+
+void rewrittenText(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    const qint64 field = sqlite3_value_int64(arguments[1]);
+    const QByteArray *text = field < 0 ? nullptr : PendingTexts::of(context).text(arguments[0], std::size_t(field));
+    if (text)
+        sqlite3_result_text(context, text->constData(), int(text->size()), SQLITE_STATIC);
+    else
+        sqlite3_result_null(context);
+}
+
+void rewrittenRow(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    const PendingTexts &pending = PendingTexts::of(context);
+    bool any = false;
+    for (std::size_t field = 0; field < pending.width && !any; ++field)
+        any = pending.text(arguments[0], field) != nullptr;
+    sqlite3_result_int(context, any ? 1 : 0);
+}
+
+// Only our own statements may call them: not a trigger or a view that a file brings along.
+int addRewriteFunctions(const SqliteDatabase &db, PendingTexts *pending)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DIRECTONLY;
+    int rc = sqlite3_create_function_v2(
+        db.handle(), "rewritten_text", 2, flags, pending, rewrittenText, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(
+            db.handle(), "rewritten_row", 1, flags, pending, rewrittenRow, nullptr, nullptr, nullptr);
+    return rc;
+}
+
 } // namespace
 
 struct RecordTable::Impl
@@ -515,6 +568,8 @@ struct RecordTable::Impl
     std::vector<SqliteStatement> blobStatements;
     std::map<QByteArray, SqliteStatement> blockStatements; // by the fields loaded
     std::map<QByteArray, SqliteStatement> scanStatements; // by the fields scanned
+    std::map<QByteArray, SqliteStatement> textRewriteStatements; // by the fields rewritten
+    PendingTexts pendingTexts;
     QByteArray writtenFields; // per field: 1 when the rewrite at hand writes it
     std::vector<QByteArrayView> scannedTexts;
     std::vector<StoredValue> scratch;
@@ -584,6 +639,7 @@ struct RecordTable::Impl
 
     bool append(const QVariantList &values);
     bool rewrite(const QVariantList &values);
+    bool rewriteTexts(qint64 first, std::span<const int> numbers, std::span<const QByteArray> texts);
     bool write(int number, const QVariant &value);
     bool rename(int number, const QString &name);
     bool scanTexts(qint64 first, qint64 last, std::span<const int> numbers, const RecordTable::TextRowVisitor &visit);
@@ -618,6 +674,8 @@ bool RecordTable::Impl::open(const QString &path)
     if (!loadCatalogue() || !checkRecordsColumns())
         return false;
     configure(db);
+    if (const int functionsRc = addRewriteFunctions(db, &pendingTexts); functionsRc != SQLITE_OK)
+        return fail(readError(file, functionsRc));
     count = db.queryInteger("SELECT max(recno) FROM records", &queryRc);
     if (queryRc != SQLITE_OK)
         return fail(readError(file, queryRc));
@@ -1208,6 +1266,61 @@ bool RecordTable::Impl::rewrite(const QVariantList &values)
     return true;
 }
 
+bool RecordTable::Impl::rewriteTexts(qint64 first, std::span<const int> numbers, std::span<const QByteArray> texts)
+{
+    if (!writable())
+        return false;
+    QByteArray columns;
+    for (const int number : numbers) {
+        if (!checkField(number))
+            return refuse(lastError);
+        if (types[std::size_t(number - 1)] != FieldType::Text)
+            return refuse(QStringLiteral("第%1个字段不是文本字段。").arg(number));
+        columns += ',' + column(number);
+    }
+    const std::size_t width = numbers.size();
+    if (width == 0 || texts.empty())
+        return true;
+    if (texts.size() % width != 0)
+        return refuse(QStringLiteral("给了%1个值，不是%2个字段的整数倍。").arg(texts.size()).arg(width));
+    const auto rows = qint64(texts.size() / width);
+    if (first < 1 || first + rows - 1 > count)
+        return refuse(QStringLiteral("没有第%1笔记录。").arg(first < 1 ? first : count + 1));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const QByteArray &text = texts[i];
+        const FieldSpec &field = fields[numbers[i % width] - 1];
+        if (text.isNull())
+            continue;
+        if (!text.isValidUtf8())
+            return refuse(QStringLiteral("给字段“%1”的值不是有效的UTF-8文字。").arg(field.name));
+        // A character never takes more bytes stored than in UTF-8: only a longer text needs measuring.
+        StoredValue stored;
+        if (text.size() > field.maxLength && !toStored(numbers[i % width] - 1, QString::fromUtf8(text), stored))
+            return false;
+    }
+    const auto sql = [&]() -> QByteArray {
+        QByteArray text = "UPDATE records SET ";
+        for (std::size_t i = 0; i < width; ++i) {
+            const QByteArray name = column(numbers[i]);
+            text += (i > 0 ? "," : "") + name + "=coalesce(rewritten_text(recno-?1," + QByteArray::number(i) + "),"
+                + name + ')';
+        }
+        return text + " WHERE recno BETWEEN ?1 AND ?2 AND rewritten_row(recno-?1)";
+    };
+    sqlite3_stmt *s = prepared(textRewriteStatements[columns], sql, true);
+    if (!s)
+        return false;
+    pendingTexts = {texts, width};
+    sqlite3_bind_int64(s, 1, first);
+    sqlite3_bind_int64(s, 2, first + rows - 1);
+    const bool done = step(s);
+    pendingTexts = {};
+    // The cached rows reload with the new texts.
+    if (!block.isEmpty() && block.first <= first + rows - 1 && block.last >= first)
+        block.clear();
+    return done;
+}
+
 bool RecordTable::Impl::write(int number, const QVariant &value)
 {
     if (!writable())
@@ -1479,6 +1592,11 @@ bool RecordTable::appendRecord(const QVariantList &values)
 bool RecordTable::rewriteRecord(const QVariantList &values)
 {
     return d->rewrite(values);
+}
+
+bool RecordTable::rewriteTextFields(qint64 first, std::span<const int> numbers, std::span<const QByteArray> texts)
+{
+    return d->rewriteTexts(first, numbers, texts);
 }
 
 QVariant RecordTable::readField(int number) const

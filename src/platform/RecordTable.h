@@ -75,6 +75,12 @@ public:
     bool appendRecord(const QVariantList &values);
     // Rewrites the current record; a null QVariant (or a missing trailing value) keeps that field.
     bool rewriteRecord(const QVariantList &values);
+    // Rewrites text fields of the records from `first` on in one go, for walks that set the same fields of
+    // many records: `texts` holds one text per field of `numbers` for each record in turn (its size a
+    // multiple of theirs), and a null text keeps its field. Cheaper than a rewrite per record, as the
+    // records are rewritten by one statement. The cursor stays where it was. False, with lastError, when a
+    // field is not a text field, a text is too long for it, or the write failed.
+    bool rewriteTextFields(qint64 first, std::span<const int> numbers, std::span<const QByteArray> texts);
 
     // A null QVariant, with lastError, when there is no current record or no such field.
     QVariant readField(int number) const;

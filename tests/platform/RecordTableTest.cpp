@@ -585,6 +585,55 @@ private slots:
         }
     }
 
+    void textsOfManyRecordsRewriteInOneGo()
+    {
+        RecordTable table;
+        QVERIFY(makeTable(table, QStringLiteral("texts-rewrite"),
+            {record(1, QStringLiteral("甲")), record(2, QStringLiteral("乙")), record(3, QStringLiteral("丙")),
+                record(4, QStringLiteral("丁"))}));
+        table.gotoRecord(2);
+        QCOMPARE(table.readField(2).toString(), QStringLiteral("乙")); // cached before the rewrite
+        const std::array<int, 2> fields {6, 2};
+        // Ten GBK bytes, fifteen in UTF-8: fits the reason.
+        const QByteArray longest = QStringLiteral("戊戊戊戊戊").toUtf8();
+        const std::vector<QByteArray> texts {"n2", QStringLiteral("己").toUtf8(), {}, {}, "n4", longest};
+        QVERIFY(table.rewriteTextFields(2, fields, texts));
+        QCOMPARE(table.recordNumber(), qint64(2));
+        QCOMPARE(table.readField(2).toString(), QStringLiteral("己"));
+        QCOMPARE(table.readField(6).toString(), QStringLiteral("n2"));
+
+        const auto stored = [this] {
+            RecordTable again;
+            QStringList seen;
+            if (again.openTable(base(QStringLiteral("texts-rewrite")))) {
+                for (again.gotoFirst(); !again.isPastEnd(); again.skipRecords())
+                    seen << again.readField(2).toString() + u'/' + again.readField(6).toString();
+            }
+            return seen;
+        };
+        const QStringList expected {"甲/", "己/n2", "丙/", "戊戊戊戊戊/n4"};
+        QCOMPARE(stored(), expected);
+
+        struct Refused
+        {
+            qint64 first;
+            std::vector<int> fields;
+            std::vector<QByteArray> texts;
+        };
+        const std::vector<Refused> refusals {
+            {1, {1}, {"5"}}, // not a text field
+            {1, {6}, {"12345"}}, // longer than the note's four bytes
+            {1, {2}, {"\xff\xfe"}}, // not UTF-8
+            {4, {6}, {"a", "b"}}, // past the last record
+            {1, {6, 2}, {"a", "b", "c"}}, // not whole rows
+        };
+        for (const Refused &refused : refusals) {
+            QVERIFY(!table.rewriteTextFields(refused.first, refused.fields, refused.texts));
+            QVERIFY(!table.lastError().isEmpty());
+        }
+        QCOMPARE(stored(), expected);
+    }
+
     void scanSeesWritesMadeOnTheWay()
     {
         RecordTable table;
