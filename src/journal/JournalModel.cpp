@@ -345,7 +345,7 @@ void JournalModel::walkRecords(
     std::vector<int> balanceFields {JournalField::CashBalance, JournalField::BankBalance};
     for (int k = 1; k <= accounts; ++k)
         balanceFields.push_back(JournalField::accountBalance(k));
-    std::vector<QByteArray> texts;
+    std::vector<QByteArray> newTexts;
     const auto visit = [&](qint64 record, std::span<const QByteArrayView> texts) {
         walk.count(texts, accounts);
         Repair repair;
@@ -384,9 +384,9 @@ void JournalModel::walkRecords(
                 written.push_back(balanceFields[chain]);
         }
         const qint64 start = repairs.front().record;
-        texts.assign(std::size_t(repairs.back().record - start + 1) * written.size(), QByteArray());
+        newTexts.assign(std::size_t(repairs.back().record - start + 1) * written.size(), QByteArray());
         for (const Repair &repair : repairs) {
-            QByteArray *text = &texts[std::size_t(repair.record - start) * written.size()];
+            QByteArray *text = &newTexts[std::size_t(repair.record - start) * written.size()];
             for (std::size_t chain = 0; chain < balanceFields.size(); ++chain) {
                 if (differs & (1u << chain)) {
                     if (repair.differs & (1u << chain))
@@ -397,7 +397,7 @@ void JournalModel::walkRecords(
         }
         if (!transaction)
             transaction.emplace(m_table);
-        if (!transaction->isActive() || !m_table.rewriteTextFields(start, written, texts))
+        if (!transaction->isActive() || !m_table.rewriteTextFields(start, written, newTexts))
             walk.failure = m_table.lastError(); // the walk goes on counting, and writes nothing more
     }
 }
