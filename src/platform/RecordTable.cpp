@@ -601,7 +601,7 @@ struct RecordTable::Impl
     bool headerIsOurs();
     bool loadCatalogue();
     bool checkRecordsColumns();
-    bool passesQuickCheck();
+    WholeCheck wholeFileCheck();
     bool checkedBeforeWriting();
     void indexNames();
     void refreshIfChangedElsewhere();
@@ -706,13 +706,14 @@ bool RecordTable::Impl::headerIsOurs()
     if (byte(18) != 1 || byte(19) != 1 || id != quint32(applicationId))
         return fail(notOurs(file));
     // The page count of the header is valid while the change counter matches the version it was written at;
-    // a file of another size was cut short or grown by something else. A hot journal beside it (a write cut
-    // off) may account for the difference: SQLite puts the file right from it.
+    // a shorter file was cut short. (A longer one may be a commit of another program going on, whose pages
+    // land before its header; SQLite reads no further than the header says.) A hot journal beside it (a
+    // write cut off) may account for the difference: SQLite puts the file right from it.
     const auto word = [&](int i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
     const quint32 pageSize = byte(16) << 8 | byte(17);
     const qint64 pages = word(28);
     if (pages > 0 && word(24) == word(92) && !QFileInfo::exists(file + QLatin1String("-journal"))
-        && in.size() != pages * (pageSize == 1 ? 65536 : pageSize))
+        && in.size() < pages * (pageSize == 1 ? 65536 : pageSize))
         return fail(damaged(file));
     return true;
 }
@@ -782,26 +783,34 @@ bool RecordTable::Impl::checkRecordsColumns()
 bool RecordTable::Impl::checkedBeforeWriting()
 {
     if (wholeCheck == WholeCheck::Pending)
-        wholeCheck = passesQuickCheck() ? WholeCheck::Passed : WholeCheck::Failed;
+        wholeCheck = wholeFileCheck();
     if (wholeCheck == WholeCheck::Failed)
         return fail(damaged(file));
-    return true;
+    return wholeCheck == WholeCheck::Passed; // still pending: lastError names why, and the next write tries again
 }
 
-bool RecordTable::Impl::passesQuickCheck()
+RecordTable::Impl::WholeCheck RecordTable::Impl::wholeFileCheck()
 {
     // Reads every page once. Opening a period reads every record anyway, and reads meet damage as errors,
-    // so the check waits for the first write: a table that is only read is spared its cost.
+    // so the check waits for the first write: a table that is only read is spared its cost. Only damage
+    // fails it for good; a file busy elsewhere, or a failed read, leaves it to the next write.
+    const auto notChecked = [this](int rc) {
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+            return WholeCheck::Failed;
+        fail(readError(file, rc));
+        return WholeCheck::Pending;
+    };
     int rc = SQLITE_OK;
     const SqliteStatement check = db.prepare("PRAGMA quick_check(1)", &rc);
     if (!check)
-        return fail(readError(file, rc));
+        return notChecked(rc);
     rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW)
-        return fail(readError(file, rc));
+        return notChecked(rc);
     if (qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(check.get(), 0)), "ok") != 0)
-        return fail(damaged(file));
-    return true;
+        return WholeCheck::Failed;
+    return WholeCheck::Passed;
 }
 
 void RecordTable::Impl::indexNames()

@@ -585,6 +585,28 @@ private slots:
         }
     }
 
+    // Another writer holds the file when the first write comes (the engine waits its five seconds): that
+    // write fails as busy, not as damage, and once the file is free the next one goes through.
+    void busyFileAtTheFirstWriteIsNotDamage()
+    {
+        RecordTable made;
+        QVERIFY(makeTable(made, QStringLiteral("busy"), {record(1, QStringLiteral("甲"))}));
+        made.closeTable();
+        RecordTable table;
+        QVERIFY(table.openTable(base(QStringLiteral("busy"))));
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open((base(QStringLiteral("busy")) + ".edb").toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const bool appendedWhileHeld = table.appendRecord(record(2, QStringLiteral("乙")));
+        const QString error = table.lastError();
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QVERIFY(!appendedWhileHeld);
+        QVERIFY2(!error.isEmpty() && !error.contains(QStringLiteral("已损坏")), qPrintable(error));
+        QVERIFY2(table.appendRecord(record(2, QStringLiteral("乙"))), qPrintable(table.lastError()));
+        QCOMPARE(table.recordCount(), qint64(2));
+    }
+
     void textsOfManyRecordsRewriteInOneGo()
     {
         RecordTable table;
