@@ -37,7 +37,11 @@ Money amountField(const RecordTable &table, int number)
 // rewritten in this one.
 bool isAmountText(QByteArrayView stored, Money amount)
 {
-    return Money::fromAmountText(stored) == amount;
+    if (const std::optional<Money> exact = Money::fromAmountText(stored))
+        return *exact == amount;
+    // A sum beyond the largest amount that can be typed has a longer text, compared as it is written.
+    const bool beyond = amount > Money::fromCents(Money::maxCents) || amount < Money::fromCents(-Money::maxCents);
+    return beyond && stored == amount.toAmountBytes();
 }
 
 // Records read per pass of a walk; the balances a pass finds wrong are rewritten before the next one reads.

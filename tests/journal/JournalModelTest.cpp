@@ -180,6 +180,7 @@ private slots:
         QVERIFY(otherWriter.openTable(period.path()));
         RecordTable::Transaction held(otherWriter);
         QVERIFY(held.isActive());
+        qWarning() << "stored" << period.field(1, JournalField::CashBalance) << period.field(1, JournalField::CashIn);
         JournalModel reopened(run.state->periodTable, period.path());
         QCOMPARE(reopened.reload(), QString());
         reopened.showLastPage();
@@ -188,6 +189,25 @@ private slots:
         QCOMPARE(
             reportTexts(reopened.instantReport()), (QStringList {"465.00", "0.00", "565.00", "0.00", "0.00", "50.00"}));
         QCOMPARE(period.tableBytes(), repaired);
+    }
+
+    // A sum beyond the largest amount that can be typed keeps its stored text: the next reload tries no write
+    // (which, with another writer holding the table, would fail and be reported).
+    void balancesBeyondTypedAmountsAreKept()
+    {
+        TempRunDirectory run;
+        JournalPeriod period(run, QStringLiteral("999999999999999.99"), QStringLiteral("0"));
+        QVERIFY(period.isOpen());
+        QVERIFY(period.append(amounts("999999999999999.99,0,0,0")));
+        JournalModel model(run.state->periodTable, period.path());
+        QCOMPARE(model.reload(), QString());
+        QCOMPARE(period.field(1, JournalField::CashBalance), QStringLiteral("1999999999999999.98"));
+        RecordTable otherWriter;
+        QVERIFY(otherWriter.openTable(period.path()));
+        RecordTable::Transaction held(otherWriter);
+        QVERIFY(held.isActive());
+        JournalModel reopened(run.state->periodTable, period.path());
+        QCOMPARE(reopened.reload(), QString());
     }
 
     // A long walk is read in parts side by side (here parts of ten records). It finds what one walk finds: a
