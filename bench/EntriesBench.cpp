@@ -73,7 +73,8 @@ void saveSqlite3(benchmark::State &state)
     std::vector<QByteArray> texts;
     for (int field = 1; field <= JournalField::Count; ++field)
         texts.push_back(work->table.readField(field).toString().toUtf8());
-    const RawDatabase raw(work->path()); // the engine's connection stays idle
+    work->table.closeTable(); // the engine lets go of the file (and of its check ahead of writes)
+    const RawDatabase raw(work->path());
     QByteArray sql = "INSERT INTO records(";
     for (int i = 1; i <= JournalField::Count; ++i)
         sql += (i > 1 ? ",c" : "c") + QByteArray::number(i);
@@ -220,7 +221,8 @@ void rewriteSqlite3(benchmark::State &state, qint64 record)
     std::unique_ptr<WorkPeriod> work;
     if (!readyWork(state, work))
         return;
-    const RawDatabase raw(work->path()); // the engine's connection stays idle
+    work->table.closeTable(); // the engine lets go of the file (and of its check ahead of writes)
+    const RawDatabase raw(work->path());
     const GeneratedPeriod &period = GeneratedPeriod::of(int(state.range(0)), int(state.range(1)));
     RunAmounts amounts;
     for (auto _ : state) {

@@ -189,6 +189,9 @@ QString JournalModel::recomputeInstantReport()
     const bool repairCash = writable && m_openingCash.has_value();
     const bool repairBank = writable && m_openingBank.has_value();
     m_table.gotoFirst(); // takes in what other table objects appended
+    // A long period's first save would wait for the check of the whole file: it runs beside the walk.
+    if (writable && m_table.recordCount() >= m_walkPartRecords)
+        m_table.checkAheadOfWrites();
     std::optional<RecordTable::Transaction> transaction;
     if (const qint64 from = walkInParts(walk, repairCash, repairBank); from <= m_table.recordCount())
         walkRecords(from, walk, repairCash, repairBank, transaction);

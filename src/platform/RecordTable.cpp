@@ -11,11 +11,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <map>
 #include <span>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 // One table is one SQLite file: a catalogue of the fields (position, name, type, maximum length) and a
@@ -539,6 +542,81 @@ int addRewriteFunctions(const SqliteDatabase &db, PendingTexts *pending)
     return rc;
 }
 
+// The check of every page that a file passes once before its first write: only damage fails it for good;
+// a file busy elsewhere, or a failed read, leaves it pending (with the cause) for the next write.
+enum class WholeCheck { Pending, Passed, Failed };
+
+struct CheckOutcome
+{
+    WholeCheck state = WholeCheck::Pending;
+    int rc = SQLITE_OK;
+};
+
+CheckOutcome checkWholeFile(const SqliteDatabase &db)
+{
+    const auto notChecked = [](int rc) {
+        const int primary = rc & 0xff;
+        const bool damage = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+        return CheckOutcome {damage ? WholeCheck::Failed : WholeCheck::Pending, rc};
+    };
+    int rc = SQLITE_OK;
+    const SqliteStatement check = db.prepare("PRAGMA quick_check(1)", &rc);
+    if (!check)
+        return notChecked(rc);
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW)
+        return notChecked(rc);
+    if (qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(check.get(), 0)), "ok") != 0)
+        return {WholeCheck::Failed, SQLITE_CORRUPT};
+    return {WholeCheck::Passed, SQLITE_OK};
+}
+
+// The same check run ahead on a thread and a read-only connection of its own, so that the first write of a
+// large table seldom waits for it. Stopped (through SQLite's progress handler) when the table closes.
+class AheadCheck
+{
+public:
+    AheadCheck() = default;
+    AheadCheck(const AheadCheck &) = delete;
+    AheadCheck &operator=(const AheadCheck &) = delete;
+    ~AheadCheck()
+    {
+        if (m_thread.joinable()) {
+            m_stop = true;
+            m_thread.join();
+        }
+    }
+
+    bool isStarted() const { return m_thread.joinable(); }
+    void start(const QString &file)
+    {
+        m_thread = std::thread([this, file] {
+            SqliteDatabase db;
+            const int rc = db.open(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+            if (rc != SQLITE_OK) {
+                m_outcome.rc = rc;
+                return;
+            }
+            sqlite3_busy_timeout(db.handle(), busyTimeoutMs);
+            sqlite3_progress_handler(
+                db.handle(), 1000, [](void *stop) { return static_cast<std::atomic<bool> *>(stop)->load() ? 1 : 0; },
+                &m_stop);
+            m_outcome = checkWholeFile(db);
+        });
+    }
+    // Waits for the check to end.
+    CheckOutcome outcome()
+    {
+        m_thread.join();
+        return m_outcome;
+    }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop {false};
+    CheckOutcome m_outcome; // read after the thread has ended
+};
+
 } // namespace
 
 struct RecordTable::Impl
@@ -555,7 +633,7 @@ struct RecordTable::Impl
     qint64 dataVersion = 0;
 
     // The whole file is checked once before its first write: a damaged file is never written.
-    enum class WholeCheck { Pending, Passed, Failed } wholeCheck = WholeCheck::Pending;
+    WholeCheck wholeCheck = WholeCheck::Pending;
 
     int transactionDepth = 0;
     bool transactionBegun = false;
@@ -580,6 +658,7 @@ struct RecordTable::Impl
     std::optional<QStringEncoder> gbk;
 
     QString lastError;
+    AheadCheck aheadCheck; // last: stopped before the rest goes
 
     bool fail(const QString &message)
     {
@@ -602,6 +681,7 @@ struct RecordTable::Impl
     bool loadCatalogue();
     bool checkRecordsColumns();
     WholeCheck wholeFileCheck();
+    void checkAhead();
     bool checkedBeforeWriting();
     void indexNames();
     void refreshIfChangedElsewhere();
@@ -789,28 +869,30 @@ bool RecordTable::Impl::checkedBeforeWriting()
     return wholeCheck == WholeCheck::Passed; // still pending: lastError names why, and the next write tries again
 }
 
-RecordTable::Impl::WholeCheck RecordTable::Impl::wholeFileCheck()
+WholeCheck RecordTable::Impl::wholeFileCheck()
 {
     // Reads every page once. Opening a period reads every record anyway, and reads meet damage as errors,
-    // so the check waits for the first write: a table that is only read is spared its cost. Only damage
-    // fails it for good; a file busy elsewhere, or a failed read, leaves it to the next write.
-    const auto notChecked = [this](int rc) {
-        const int primary = rc & 0xff;
-        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
-            return WholeCheck::Failed;
-        fail(readError(file, rc));
-        return WholeCheck::Pending;
-    };
-    int rc = SQLITE_OK;
-    const SqliteStatement check = db.prepare("PRAGMA quick_check(1)", &rc);
-    if (!check)
-        return notChecked(rc);
-    rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW)
-        return notChecked(rc);
-    if (qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(check.get(), 0)), "ok") != 0)
-        return WholeCheck::Failed;
-    return WholeCheck::Passed;
+    // so the check waits for the first write (or runs ahead, when asked): a table that is only read is
+    // spared its cost.
+    CheckOutcome outcome;
+    if (aheadCheck.isStarted())
+        outcome = aheadCheck.outcome();
+    if (outcome.state == WholeCheck::Pending) // not run ahead, or it could not finish: checked here
+        outcome = checkWholeFile(db);
+    if (outcome.state == WholeCheck::Pending)
+        fail(readError(file, outcome.rc));
+    return outcome.state;
+}
+
+void RecordTable::Impl::checkAhead()
+{
+    if (!isOpen() || readOnly || wholeCheck != WholeCheck::Pending || aheadCheck.isStarted())
+        return;
+    try {
+        aheadCheck.start(file);
+    } catch (const std::system_error &) {
+        // no thread to be had: the first write checks
+    }
 }
 
 void RecordTable::Impl::indexNames()
@@ -1544,6 +1626,11 @@ bool RecordTable::openTable(const QString &path)
     d = std::make_unique<Impl>();
     d->lastError = opened->lastError;
     return false;
+}
+
+void RecordTable::checkAheadOfWrites()
+{
+    d->checkAhead();
 }
 
 void RecordTable::closeTable()

@@ -54,6 +54,9 @@ public:
     // Each object caches its current rows: changes made through another object on the same file show from
     // the next gotoFirst or gotoLast on.
     bool openTable(const QString &path);
+    // Starts the check of the whole file now, on a thread of its own, so that the first write (which needs
+    // it) seldom waits for it: for large tables that are opened to be written.
+    void checkAheadOfWrites();
     void closeTable();
     bool isOpen() const;
     // The path as it was given to openTable.

@@ -334,20 +334,23 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("opens"); // damage among the records is met when they are read
-        QTest::newRow("random bytes") << "random" << false;
-        QTest::newRow("empty file") << "empty" << false;
-        QTest::newRow("text file") << "text" << false;
-        QTest::newRow("foreign SQLite") << "foreign" << false;
-        QTest::newRow("foreign SQLite in WAL mode") << "wal" << false;
-        QTest::newRow("our marks, other schema") << "marks" << false;
-        QTest::newRow("truncated table") << "truncated" << false;
-        QTest::newRow("garbage records page") << "page" << true;
+        QTest::addColumn<bool>("checkedAhead");
+        QTest::newRow("random bytes") << "random" << false << false;
+        QTest::newRow("empty file") << "empty" << false << false;
+        QTest::newRow("text file") << "text" << false << false;
+        QTest::newRow("foreign SQLite") << "foreign" << false << false;
+        QTest::newRow("foreign SQLite in WAL mode") << "wal" << false << false;
+        QTest::newRow("our marks, other schema") << "marks" << false << false;
+        QTest::newRow("truncated table") << "truncated" << false << false;
+        QTest::newRow("garbage records page") << "page" << true << false;
+        QTest::newRow("garbage records page, checked ahead") << "page" << true << true;
     }
 
     void foreignAndDamagedFilesAreRefusedUntouched()
     {
         QFETCH(QString, kind);
         QFETCH(bool, opens);
+        QFETCH(bool, checkedAhead);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("账套.edb"));
         if (kind == "random") {
@@ -389,6 +392,8 @@ private slots:
         RecordTable table;
         QCOMPARE(table.openTable(path), opens);
         QCOMPARE(table.isOpen(), opens);
+        if (checkedAhead)
+            table.checkAheadOfWrites();
         if (opens) {
             const std::array<int, 1> reason {2};
             qint64 seen = 0;
@@ -605,6 +610,30 @@ private slots:
         QVERIFY2(!error.isEmpty() && !error.contains(QStringLiteral("已损坏")), qPrintable(error));
         QVERIFY2(table.appendRecord(record(2, QStringLiteral("乙"))), qPrintable(table.lastError()));
         QCOMPARE(table.recordCount(), qint64(2));
+    }
+
+    // The check run ahead lets a sound file's writes through, and stops when the table closes first.
+    void checkAheadLetsWritesThroughAndStopsWithTheTable()
+    {
+        RecordTable table;
+        QVERIFY(makeTable(table, QStringLiteral("ahead")));
+        {
+            RecordTable::Transaction transaction(table);
+            for (int n = 1; n <= 2000; ++n)
+                QVERIFY(table.appendRecord(record(n, QStringLiteral("事由%1").arg(n))));
+            QVERIFY(transaction.commit());
+        }
+        for (const bool closedFirst : {true, false}) {
+            QVERIFY(table.openTable(base(QStringLiteral("ahead"))));
+            table.checkAheadOfWrites();
+            table.checkAheadOfWrites(); // once is enough
+            if (closedFirst)
+                continue; // reopened at once, which stops the check
+            QVERIFY2(table.appendRecord(record(2001, QStringLiteral("后"))), qPrintable(table.lastError()));
+            table.checkAheadOfWrites(); // checked already: nothing more
+            QVERIFY(table.appendRecord(record(2002, QStringLiteral("后"))));
+        }
+        QCOMPARE(table.recordCount(), qint64(2002));
     }
 
     void textsOfManyRecordsRewriteInOneGo()
