@@ -221,12 +221,7 @@ struct JournalModel::WalkPart
     std::array<std::optional<Money>, chainCount> base {};
     std::array<bool, chainCount> consistent {};
 
-    Money moved(std::size_t chain) const
-    {
-        return chain == 0 ? counted.report.runningCashBalance
-            : chain == 1  ? counted.report.runningBankBalance
-                          : counted.accounts[chain - 2];
-    }
+    Money moved(std::size_t chain) const { return counted.running(chain); }
     void note(std::size_t chain, QByteArrayView stored)
     {
         const std::optional<Money> value = Money::fromAmountText(stored);
@@ -305,10 +300,7 @@ qint64 JournalModel::walkInParts(Walk &walk, bool repairCash, bool repairBank)
             return part.first; // walked again one by one, which reports what failed
         for (std::size_t chain = 0; chain < 2 + std::size_t(accounts); ++chain) {
             const bool checked = chain == 0 ? repairCash : repairBank;
-            const Money before = chain == 0 ? walk.report.runningCashBalance
-                : chain == 1                ? walk.report.runningBankBalance
-                                            : walk.accounts[chain - 2];
-            if (checked && (!part.consistent[chain] || part.base[chain] != before))
+            if (checked && (!part.consistent[chain] || part.base[chain] != walk.running(chain)))
                 return part.first;
         }
         walk.add(part.counted, accounts);
@@ -356,11 +348,9 @@ void JournalModel::walkRecords(
     const auto visit = [&](qint64 record, std::span<const QByteArrayView> texts) {
         walk.count(texts, accounts);
         Repair repair;
-        if (repairCash && !isAmountText(texts[4], walk.report.runningCashBalance))
-            repair.differs |= 1u;
-        for (std::size_t chain = 1; repairBank && chain < 2 + std::size_t(accounts); ++chain) {
-            const Money running = chain == 1 ? walk.report.runningBankBalance : walk.accounts[chain - 2];
-            if (!isAmountText(storedBalance(texts, chain), running))
+        for (std::size_t chain = 0; chain < 2 + std::size_t(accounts); ++chain) {
+            const bool checked = chain == 0 ? repairCash : repairBank;
+            if (checked && !isAmountText(storedBalance(texts, chain), walk.running(chain)))
                 repair.differs |= 1u << chain;
         }
         if (repair.differs == 0 || !walk.failure.isEmpty())

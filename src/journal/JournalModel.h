@@ -191,6 +191,11 @@ private:
         qint64 walked = 0;
         QString failure;
 
+        // The running value of chain c (0 the cash, 1 the bank, 1 + k account k).
+        Money running(std::size_t c) const
+        {
+            return c == 0 ? report.runningCashBalance : c == 1 ? report.runningBankBalance : accounts[c - 2];
+        }
         // Counts one record, given its walked fields.
         void count(std::span<const QByteArrayView> texts, int accountCount);
         // Counts a part walked from zero that follows the records counted so far.

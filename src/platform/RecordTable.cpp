@@ -1337,9 +1337,7 @@ bool RecordTable::Impl::rewrite(const QVariantList &values)
         }
         return text + " WHERE recno=?" + QByteArray::number(parameter + 1);
     };
-    const auto found = rewriteStatements.find(writtenFields);
-    sqlite3_stmt *s
-        = prepared(found != rewriteStatements.end() ? found->second : rewriteStatements[writtenFields], sql, true);
+    sqlite3_stmt *s = prepared(rewriteStatements[writtenFields], sql, true);
     if (!s)
         return false;
     int parameter = 0;
