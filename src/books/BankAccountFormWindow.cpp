@@ -120,6 +120,9 @@ void BankAccountFormWindow::onCloseClicked()
 
 void BankAccountFormWindow::saveAccounts()
 {
+    // Lists as stored leave the file alone: for a book not created yet there is not even a folder to make.
+    if (m_accounts == store().load())
+        return;
     QString error;
     if (!store().save(m_accounts, &error))
         m_state.prompter().message(

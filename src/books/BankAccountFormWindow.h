@@ -41,7 +41,7 @@ protected:
     void showAccounts();
     // The add button's work once the opening amount is read from the box.
     void addAccount(const QString &opening);
-    // Saves the lists; a failure is said.
+    // Saves the lists unless they are as stored; a failure is said.
     void saveAccounts();
 
     AppState &m_state;

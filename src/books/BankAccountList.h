@@ -23,6 +23,7 @@ public:
     qsizetype count() const { return m_names.size(); }
     bool isFull() const;
     bool contains(const QString &name) const { return m_names.contains(name); }
+    bool operator==(const BankAccountList &other) const = default;
 
     // The opening amount of account index (from 0) as an amount text; "0.00" when there is none.
     QString openingAt(qsizetype index) const;

@@ -6,6 +6,7 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ QStringList listBooks(const QString &runDirectory)
     const QDir data(RunPaths(runDirectory).dataFolder());
     QStringList books;
     for (const QString &name : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (!bookNameProblem(name))
+        if (bookExists(runDirectory, name))
             books << name;
     }
     // Chinese collation, so that names sort as the cashier reads them whatever the system's language;
@@ -45,6 +46,14 @@ QStringList listBooks(const QString &runDirectory)
         return order != 0 ? order < 0 : a < b;
     });
     return books;
+}
+
+bool bookExists(const QString &runDirectory, const QString &book)
+{
+    if (bookNameProblem(book))
+        return false;
+    const RunPaths paths(runDirectory);
+    return QFileInfo(paths.claimsFolder(book)).isDir() || !listPeriods(runDirectory, book).isEmpty();
 }
 
 QStringList listPeriods(const QString &runDirectory, const QString &book)

@@ -290,16 +290,6 @@ CreationOutcome createPeriod(AppState &state, const NewPeriodForm &form)
     return CreationOutcome::Created;
 }
 
-bool bookExists(const QString &runDirectory, const QString &book)
-{
-    const QDir folder(RunPaths(runDirectory).bookFolder(book));
-    if (book.isEmpty() || !folder.exists())
-        return false;
-    QStringList entries = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    entries.removeAll(QStringLiteral("peizhi.ini"));
-    return !entries.isEmpty();
-}
-
 QString bookUnitName(const QString &runDirectory, const QString &book)
 {
     const QStringList periods = listPeriods(runDirectory, book);

@@ -49,10 +49,6 @@ CreationOutcome createBook(AppState &state, const NewBookForm &form);
 // copying the book's bank accounts. Either all of it is made or none of it.
 CreationOutcome createPeriod(AppState &state, const NewPeriodForm &form);
 
-// A book exists when its folder holds more than the settings file that entering bank accounts for a book
-// not created yet leaves there.
-bool bookExists(const QString &runDirectory, const QString &book);
-
 // The unit name of the book's first listed period; "" when it has none.
 QString bookUnitName(const QString &runDirectory, const QString &book);
 

@@ -1,6 +1,7 @@
 #include "books/NewBookWindow.h"
 
 #include "app/AppState.h"
+#include "books/BookCatalog.h"
 #include "books/BookCreation.h"
 #include "platform/Prompter.h"
 #include "platform/QtForms.h"

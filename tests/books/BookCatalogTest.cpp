@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace tolvane;
@@ -20,6 +21,7 @@ void layOut(const QString &folder, const QStringList &entries)
         if (entry.endsWith(QLatin1Char('/'))) {
             QVERIFY(QDir().mkpath(path));
         } else {
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
@@ -37,14 +39,19 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("books");
         QTest::newRow("folders only, no dot folder")
-            << QStringList {u"帐一/"_qs, u".x/"_qs, u"a.edb"_qs} << QStringList {u"帐一"_qs};
-        QTest::newRow("names that are no book names")
-            << QStringList {u"2021年3月1日/"_qs, u"2021年3月1日-2021年3月31日/"_qs, u"aa/"_qs, u"帐/"_qs}
-            << QStringList {u"帐"_qs};
+            << QStringList {u"帐一/帐一/"_qs, u".x/.x/"_qs, u"a.edb"_qs} << QStringList {u"帐一"_qs};
+        QTest::newRow("names that are no book names") << QStringList {u"2021年3月1日/2021年3月1日/"_qs,
+            u"2021年3月1日-2021年3月31日/2021年3月1日.edb"_qs, u"aa/aa/"_qs, u"帐/帐/"_qs}
+                                                      << QStringList {u"帐"_qs};
         // Chinese collation: names in the order of their reading (甲 jiǎ before 乙 yǐ, not by code points), Chinese
         // names before Latin ones.
-        QTest::newRow("sorted by name") << QStringList {u"乙/"_qs, u"b/"_qs, u"甲/"_qs, u"a/"_qs}
+        QTest::newRow("sorted by name") << QStringList {u"乙/乙/"_qs, u"b/b/"_qs, u"甲/甲/"_qs, u"a/a/"_qs}
                                         << QStringList {u"甲"_qs, u"乙"_qs, u"a"_qs, u"b"_qs};
+        // A book is made with its claims folder and a period; what else a folder may hold does not make one.
+        QTest::newRow("what makes a book") << QStringList {u"有往来账/有往来账/有往来账nidode.edb"_qs,
+            u"有期间/2021年3月1日.edb"_qs, u"只有银行账户/peizhi.ini"_qs, u"空/"_qs, u"没有账表/peizhi.ini"_qs,
+            u"没有账表/aa"_qs, u"没有账表/2021年3月1日/peizhi.ini"_qs, u"没有账表/别的/"_qs, u"没有账表/其他.edb"_qs}
+                                           << QStringList {u"有期间"_qs, u"有往来账"_qs};
         QTest::newRow("empty data folder") << QStringList {} << QStringList {};
     }
 

@@ -1,4 +1,5 @@
 #include "books/AddBankAccountWindow.h"
+#include "FileBytes.h"
 #include "FormChecks.h"
 #include "TestRegistry.h"
 #include "WindowFixture.h"
@@ -7,6 +8,8 @@
 #include "store/RunPaths.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,6 +60,18 @@ public:
     BookBankAccounts store {run.path(), book};
     std::optional<QString> received;
 };
+
+// Every file below the run directory with its bytes, and every folder.
+QMap<QString, QByteArray> disk(const QString &root)
+{
+    QMap<QString, QByteArray> found;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        found.insert(QDir(root).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("/") : fileBytes(path));
+    }
+    return found;
+}
 
 } // namespace
 
@@ -165,6 +180,49 @@ private slots:
         QCOMPARE(f.stored(QStringLiteral("8")), QStringLiteral("农行,"));
         QCOMPARE(f.stored(QStringLiteral("9")), QStringLiteral("500.50,"));
         QCOMPARE(f.received, multiBankAccounts ? std::optional<QString>(QStringLiteral("500.50")) : std::nullopt);
+    }
+
+    void closingWithoutAChangeWritesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("stored"); // the book's settings hold accounts, written by hand
+        QTest::newRow("new book name, 关  闭") << QStringLiteral("button") << false;
+        QTest::newRow("new book name, Esc") << QStringLiteral("escape") << false;
+        QTest::newRow("accounts stored, window frame") << QStringLiteral("frame") << true;
+        QTest::newRow("accounts stored, a delete not carried out") << QStringLiteral("delete") << true;
+    }
+
+    void closingWithoutAChangeWritesNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, stored);
+        TempRunDirectory run;
+        const QString settingsPath = RunPaths(run.path()).bookSettingsPath(book);
+        if (stored) {
+            QVERIFY(QDir(run.path()).mkpath(QStringLiteral("data/帐")));
+            // Not in the form the settings writer gives, so that a rewrite shows.
+            writeBytes(settingsPath, QByteArrayLiteral("[csj]\n8=工行,农行,\n9=1500.00,500.50,\n"));
+        }
+        const QMap<QString, QByteArray> before = disk(run.path());
+        {
+            AddBankAccountWindow window(*run.state, book, [](const QString &) {});
+            window.show();
+            auto *names = window.findChild<QComboBox *>(QStringLiteral("银行组合框"));
+            QCOMPARE(names->count(), stored ? 2 : 0);
+            auto *closeButton = window.findChild<QPushButton *>(QStringLiteral("按钮2"));
+            if (how == QStringLiteral("delete")) {
+                // The delete button with no account chosen leaves the lists as they are.
+                names->setCurrentIndex(1);
+                names->setEditText(QString());
+                window.findChild<QPushButton *>(QStringLiteral("按钮3"))->click();
+                closeButton->click();
+            } else {
+                closeBy(how, &window, closeButton);
+            }
+            QVERIFY(!window.isVisible());
+        }
+        QCOMPARE(disk(run.path()), before);
+        QCOMPARE(run.prompter.texts(), QStringList());
     }
 
     void deleteWithoutAChosenAccountKeepsBothLists()

@@ -37,7 +37,7 @@ class Fixture : public WindowFixture<SignInWindow>
 {
 public:
     // A book, so that the chooser that a sign-in loads does not open the new book window.
-    Fixture() { QDir(run.path()).mkpath(QStringLiteral("data/帐一")); }
+    Fixture() { QDir(run.path()).mkpath(QStringLiteral("data/帐一/帐一")); }
     ~Fixture()
     {
         delete window.data();
