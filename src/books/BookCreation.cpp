@@ -163,6 +163,12 @@ bool writeSettings(CreationUndo &undo, const QString &path, const PeriodValues &
     QString *error)
 {
     undo.keepFile(path);
+    // A period made again on the date of a deleted one finds that period's settings, which are not the new one's.
+    QFile old(path);
+    if (old.exists() && !old.remove()) {
+        *error = QStringLiteral("无法删除旧的设置文件“%1”：%2").arg(nativePath(path), old.errorString());
+        return false;
+    }
     if (writePeriodSettings(PeriodSettings(path), values, accounts, error))
         return true;
     *error = QStringLiteral("无法写入设置文件“%1”：%2").arg(nativePath(path), *error);

@@ -3,6 +3,8 @@
 #include "TestRegistry.h"
 #include "books/BankAccountList.h"
 #include "books/BookCatalog.h"
+#include "books/BookDeletion.h"
+#include "books/PeriodBankAccounts.h"
 #include "platform/IniFile.h"
 #include "store/JournalRecord.h"
 #include "store/NameCheck.h"
@@ -286,6 +288,33 @@ private slots:
         QCOMPARE(journal.recordCount(), 0);
         QCOMPARE(listPeriods(run.path(), book), (QStringList {period, QStringLiteral("2021年4月1日")}));
         QCOMPARE(bookUnitName(run.path(), book), QStringLiteral("某单位"));
+    }
+
+    void periodMadeAgainOnADeletedOnesDateStartsFromFreshSettings()
+    {
+        TempRunDirectory run;
+        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        const QString april = QStringLiteral("2021年4月1日");
+        const NewPeriodForm next {book, QStringLiteral("某单位"), QStringLiteral("1.00"), QStringLiteral("2.00"),
+            QStringLiteral("2"), QDate(2021, 4, 1)};
+        QCOMPARE(createPeriod(*run.state, next), CreationOutcome::Created);
+        // What the period gathered while in use: an account of its own, a reported range.
+        const RunPaths paths(run.path());
+        QVERIFY(PeriodBankAccounts(paths.periodDatabasePath(book, april))
+                    .save(BankAccountList({QStringLiteral("工行")}, {QStringLiteral("9.00")})));
+        const QString settingsPath = paths.periodSettingsPath(book, april);
+        QVERIFY(IniFile::writeValue(
+            settingsPath, QStringLiteral("csz"), QStringLiteral("kjrq"), QStringLiteral("2021年4月1日-2021年4月30日")));
+        QCOMPARE(deletePeriod(*run.state, book, april), DeletionResult::Deleted);
+        QVERIFY(QFile::exists(settingsPath)); // deleting a period takes its table only
+
+        const NewPeriodForm again {book, QStringLiteral("某单位"), QStringLiteral("3.00"), QStringLiteral("4.00"),
+            QStringLiteral("3"), QDate(2021, 4, 1)};
+        QCOMPARE(createPeriod(*run.state, again), CreationOutcome::Created);
+        const QMap<QString, QString> keys {{QStringLiteral("sqxjjy"), QStringLiteral("3.00")},
+            {QStringLiteral("sqyhjy"), QStringLiteral("4.00")}, {QStringLiteral("djq"), QStringLiteral("3")},
+            {QStringLiteral("dwmc"), QStringLiteral("某单位")}, {QStringLiteral("ksrq"), april}};
+        QCOMPARE(section(settingsPath, QStringLiteral("csz")), keys);
     }
 
     void existingPeriodIsRefused()
