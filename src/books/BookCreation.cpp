@@ -150,8 +150,8 @@ bool writePeriodSettings(
         || !settings.setText(PeriodSettings::openingBank, balanceText(values.openingBank), error))
         return false;
     if (accounts.count() > 0) {
-        if (!settings.setList(PeriodSettings::accountOpenings, accounts.openings().mid(0, maxBankAccounts), error)
-            || !settings.setList(PeriodSettings::accountNames, accounts.names().mid(0, maxBankAccounts), error))
+        if (!settings.setList(PeriodSettings::accountOpenings, accounts.openings(), error)
+            || !settings.setList(PeriodSettings::accountNames, accounts.names(), error))
             return false;
     }
     return settings.setText(PeriodSettings::periodNumber, values.periodNumber, error)
@@ -231,7 +231,7 @@ CreationOutcome createBook(AppState &state, const NewBookForm &form)
 
     const RunPaths paths(state.runDirectory());
     const QString &book = form.book;
-    const BankAccountList accounts = BookBankAccounts(state.runDirectory(), book).load();
+    const BankAccountList accounts = newPeriodBankAccounts(state.runDirectory(), book);
     const PeriodValues values {form.openingCash, form.openingBank, form.periodNumber, form.unitName, form.startDate};
     const QString what = book + QStringLiteral("账套");
     CreationUndo undo;
@@ -284,8 +284,9 @@ CreationOutcome createPeriod(AppState &state, const NewPeriodForm &form)
         return CreationOutcome::Failed;
     CreationUndo undo;
     undo.fileMade(paths.periodDatabaseFile(book, periodName));
-    const BankAccountList accounts = BookBankAccounts(state.runDirectory(), book).load();
-    const PeriodValues values {form.openingCash, form.openingBank, form.periodNumber, form.unitName, form.startDate};
+    const BankAccountList accounts = newPeriodBankAccounts(state.runDirectory(), book);
+    const QString openingBank = accounts.count() > 0 ? accounts.total().toAmountText() : form.openingBank;
+    const PeriodValues values {form.openingCash, openingBank, form.periodNumber, form.unitName, form.startDate};
     QString error;
     if (!undo.makeFolder(paths.bookFolder(book), periodName, &error)
         || !writeSettings(undo, paths.periodSettingsPath(book, periodName), values, accounts, &error)) {
@@ -294,6 +295,13 @@ CreationOutcome createPeriod(AppState &state, const NewPeriodForm &form)
     }
     undo.commit();
     return CreationOutcome::Created;
+}
+
+BankAccountList newPeriodBankAccounts(const QString &runDirectory, const QString &book)
+{
+    const BankAccountList stored = BookBankAccounts(runDirectory, book).load();
+    const QStringList names = stored.names().mid(0, maxBankAccounts);
+    return BankAccountList(names, stored.openings().mid(0, names.size()));
 }
 
 QString bookUnitName(const QString &runDirectory, const QString &book)

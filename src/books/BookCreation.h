@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/BankAccountList.h"
 #include "store/Money.h"
 
 #include <QDate>
@@ -46,8 +47,13 @@ enum class CreationOutcome {
 CreationOutcome createBook(AppState &state, const NewBookForm &form);
 
 // Refuses an existing period, asks for the start date and creates the period's table, folder and settings,
-// copying the book's bank accounts. Either all of it is made or none of it.
+// copying the book's bank accounts; with accounts the opening bank balance is the total of their openings,
+// which is what the period's journal starts from. Either all of it is made or none of it.
 CreationOutcome createPeriod(AppState &state, const NewPeriodForm &form);
+
+// The bank accounts that a new period of the book takes from the book's settings: at most seven, each name
+// with its opening.
+BankAccountList newPeriodBankAccounts(const QString &runDirectory, const QString &book);
 
 // The unit name of the book's first listed period; "" when it has none.
 QString bookUnitName(const QString &runDirectory, const QString &book);

@@ -52,7 +52,19 @@ void NewPeriodWindow::onCreated(const QString &book)
     m_unitEdit->setEnabled(false);
     m_bookEdit->setText(book);
     m_unitEdit->setText(bookUnitName(m_state.runDirectory(), book));
+    showBankAccountsTotal();
     m_cashEdit->setFocus();
+}
+
+// The period takes the book's accounts with their openings, so their total is its opening bank balance; it is
+// changed through the accounts, not typed.
+void NewPeriodWindow::showBankAccountsTotal()
+{
+    const BankAccountList accounts = newPeriodBankAccounts(m_state.runDirectory(), m_bookEdit->text());
+    const bool fromAccounts = accounts.count() > 0;
+    if (fromAccounts)
+        m_bankEdit->setText(accounts.total().toAmountText());
+    m_bankEdit->setReadOnly(fromAccounts);
 }
 
 void NewPeriodWindow::onCreateClicked()
@@ -72,6 +84,7 @@ void NewPeriodWindow::onCreateClicked()
 void NewPeriodWindow::onBankAccountsClicked()
 {
     openBankAccounts(m_bookEdit->text());
+    showBankAccountsTotal();
 }
 
 } // namespace tolvane

@@ -20,6 +20,7 @@ private:
     void onCreated(const QString &book);
     void onCreateClicked();
     void onBankAccountsClicked();
+    void showBankAccountsTotal();
 };
 
 } // namespace tolvane

@@ -278,7 +278,9 @@ private slots:
         QCOMPARE(run.prompter.texts(), QStringList {QStringLiteral("账务期间初始日期为：2021年4月1日，确定吗？")});
         const RunPaths paths(run.path());
         const QMap<QString, QString> keys {{QStringLiteral("sqxjjy"), QStringLiteral("12.50")},
-            {QStringLiteral("sqyhjy"), QString()}, {QStringLiteral("sqyhjydzhmc"), QStringLiteral("工行,农行,")},
+            // The journal takes the accounts' openings, whatever the form's bank box held.
+            {QStringLiteral("sqyhjy"), QStringLiteral("30.00")},
+            {QStringLiteral("sqyhjydzhmc"), QStringLiteral("工行,农行,")},
             {QStringLiteral("sqyhjydzhje"), QStringLiteral("10.00,20.00,")},
             {QStringLiteral("djq"), QStringLiteral("第二")}, {QStringLiteral("dwmc"), QStringLiteral("某单位")},
             {QStringLiteral("ksrq"), QStringLiteral("2021年4月1日")}};
