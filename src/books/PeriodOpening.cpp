@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "platform/Prompter.h"
+#include "store/JournalRecord.h"
 #include "store/RunPaths.h"
 
 namespace tolvane {
@@ -44,6 +45,9 @@ bool openPeriod(AppState &state, const QString &book, const QString &period)
         return fail(state, book + QStringLiteral("账套的往来账数据库"), state.claimsTable.lastError());
     if (!state.periodTable.openTable(state.currentPeriodPath))
         return fail(state, book + period + QStringLiteral("期间"), state.periodTable.lastError());
+    // A table that is not a journal would open and show, and only its first save would fail.
+    if (const QString problem = journalLayoutProblem(state.periodTable.fields()); !problem.isEmpty())
+        return fail(state, book + period + QStringLiteral("期间"), problem);
     return true;
 }
 

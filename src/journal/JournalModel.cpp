@@ -94,6 +94,20 @@ QString unreadable(const QString &what, const QString &chain)
         + QStringLiteral("未按它重算。请用“期初调整”改正。");
 }
 
+const QString readOnlyRefusal = QStringLiteral("这是已结账期间的账簿，不能修改。");
+
+// A typed amount that is not stored: one beyond the largest that has a capital-letter text, or a text that
+// holds a number but is not an amount (it would be read as another number).
+QString typedAmountProblem(const QString &typed)
+{
+    const Money largest = Money::fromCents(Money::maxTypedCents);
+    if (Money::parse(typed) > largest)
+        return QStringLiteral("金额超出范围，最多只能填写") + largest.toAmountText() + QStringLiteral("元。");
+    if (!Money::tryParse(typed))
+        return QStringLiteral("金额“") + typed + QStringLiteral("”不是正确的金额，请重新填写。");
+    return QString();
+}
+
 } // namespace
 
 JournalModel::JournalModel(RecordTable &table, QString periodPath, Access access)
@@ -103,9 +117,12 @@ JournalModel::JournalModel(RecordTable &table, QString periodPath, Access access
 
 QString JournalModel::reload()
 {
-    QStringList problems = readSettings();
+    QStringList problems = readPeriod();
     m_paging.setRecordCount(m_table.recordCount());
-    if (!m_checked || *m_checked != currentState()) {
+    if (!m_layoutProblem.isEmpty()) {
+        // Its amounts and balances are not where a journal keeps them: nothing is walked or written.
+        m_checked.reset();
+    } else if (!m_checked || *m_checked != currentState()) {
         const QString failure = recomputeInstantReport();
         if (!failure.isEmpty())
             problems << failure;
@@ -125,10 +142,31 @@ QString JournalModel::reload()
     return reportOnce(problems);
 }
 
+// The period as its table and its settings give it: the table's layout, the openings and the accounts.
+QStringList JournalModel::readPeriod()
+{
+    m_layoutProblem = journalLayoutProblem(m_table.fields());
+    m_settingsProblems = readSettings();
+    QStringList problems = m_settingsProblems;
+    if (!m_layoutProblem.isEmpty())
+        problems.prepend(m_layoutProblem);
+    return problems;
+}
+
 QStringList JournalModel::readSettings()
 {
     const PeriodSettings settings = PeriodSettings::ofPeriodPath(m_periodPath);
     QStringList problems;
+    if (const QString unreadableFile = settings.readProblem(); !unreadableFile.isEmpty()) {
+        // Nothing of it is read, rather than texts garbled: every opening counts 0 and rebases no chain.
+        m_openingCashText.clear();
+        m_openingBankText.clear();
+        m_openingCash.reset();
+        m_openingBank.reset();
+        m_accountNames.clear();
+        m_accountOpenings.fill(Money());
+        return {unreadableFile + QStringLiteral("各笔账存放的余额未按本期设置重算。")};
+    }
 
     const std::optional<QString> cashText = settings.text(PeriodSettings::openingCash);
     m_openingCashText = cashText.value_or(QString());
@@ -137,8 +175,16 @@ QStringList JournalModel::readSettings()
         problems << unreadable(QStringLiteral("上期现金余额（本期设置 sqxjjy）"), QStringLiteral("现金余额"));
 
     m_accountNames = settings.list(PeriodSettings::accountNames).value_or(QStringList());
-    if (m_accountNames.size() > maxBankAccounts)
+    // The records hold seven accounts: more are shown as seven, and the bank chains are not rebased on a
+    // list that the records cannot follow.
+    const qsizetype listedAccounts = m_accountNames.size();
+    if (listedAccounts > maxBankAccounts) {
         m_accountNames.resize(maxBankAccounts);
+        problems << QStringLiteral("本期设置 sqyhjydzhmc 列有%1个银行账户，最多只能有%2个；现只显示前%2个，"
+                                   "各笔账存放的银行余额未按它们重算。")
+                        .arg(listedAccounts)
+                        .arg(maxBankAccounts);
+    }
     m_accountOpenings.fill(Money());
 
     if (!multiBankAccounts()) {
@@ -166,8 +212,43 @@ QStringList JournalModel::readSettings()
         sum += m_accountOpenings[k - 1];
     }
     m_openingBankText = sum.toAmountText();
-    m_openingBank = allRead ? std::optional<Money>(sum) : std::nullopt;
+    m_openingBank = allRead && listedAccounts <= maxBankAccounts ? std::optional<Money>(sum) : std::nullopt;
     return problems;
+}
+
+QString JournalModel::balancesProblem() const
+{
+    if (!m_layoutProblem.isEmpty())
+        return m_layoutProblem;
+    if (!m_settingsProblems.isEmpty())
+        return m_settingsProblems.join(u'\n');
+    if (!m_walkFailure.isEmpty())
+        return m_walkFailure;
+    if (!m_checked || *m_checked != currentState())
+        return QStringLiteral("各笔账的余额尚未按本期的记录和设置核对。");
+    return QString();
+}
+
+// Why nothing may be written to the table at all.
+QString JournalModel::tableRefusal() const
+{
+    return isReadOnly() ? readOnlyRefusal : m_layoutProblem;
+}
+
+// Why no entry may be written now: each builds on the running balances.
+QString JournalModel::writeRefusal() const
+{
+    if (isReadOnly())
+        return readOnlyRefusal;
+    const QString problem = balancesProblem();
+    return problem.isEmpty() ? QString() : QStringLiteral("各笔账的余额未能核实，账簿暂不能修改。\n") + problem;
+}
+
+QString JournalModel::notAnAmount(qint64 record, int field, QByteArrayView text) const
+{
+    return QStringLiteral("第%1笔账的%2“%3”不是金额。")
+        .arg(record)
+        .arg(m_table.fields().value(field - 1).name, QString::fromUtf8(text));
 }
 
 JournalModel::CheckedState JournalModel::currentState() const
@@ -204,8 +285,10 @@ QString JournalModel::recomputeInstantReport()
     m_accountOut = walk.accountOut;
     if (!walk.failure.isEmpty()) {
         m_checked.reset();
-        return QStringLiteral("各笔账的余额重算失败，账簿未作改动：") + walk.failure;
+        m_walkFailure = QStringLiteral("各笔账的余额重算失败，账簿未作改动：") + walk.failure;
+        return m_walkFailure;
     }
+    m_walkFailure.clear();
     m_checked = CheckedState {m_openingCash, m_openingBank, walk.walked, accounts};
     return QString();
 }
@@ -239,7 +322,11 @@ void JournalModel::walkPart(const QString &file, const std::vector<int> &fields,
     part.consistent.fill(true);
     RecordTable table;
     const auto visit = [&](qint64, std::span<const QByteArrayView> texts) {
-        part.counted.count(texts, accounts);
+        if (part.counted.count(texts, accounts)) {
+            // The part is walked again one by one, which names the record and the field.
+            part.counted.failure = QStringLiteral("不是金额");
+            return;
+        }
         for (std::size_t chain = 0; chain < 2 + std::size_t(accounts); ++chain)
             part.note(chain, storedBalance(texts, chain));
     };
@@ -247,20 +334,37 @@ void JournalModel::walkPart(const QString &file, const std::vector<int> &fields,
         part.counted.failure = table.lastError();
 }
 
-void JournalModel::Walk::count(std::span<const QByteArrayView> texts, int accountCount)
+std::optional<std::size_t> JournalModel::Walk::count(std::span<const QByteArrayView> texts, int accountCount)
 {
+    // The four amounts, then each account's income and expense.
+    std::array<Money, 4 + 2 * maxBankAccounts> amounts {};
+    const auto read = [&](std::size_t at, Money &amount) {
+        const std::optional<Money> value = Money::fromFieldText(texts[at]);
+        amount = value.value_or(Money());
+        return value.has_value();
+    };
+    for (std::size_t at = 0; at < 4; ++at) {
+        if (!read(at, amounts[at]))
+            return at;
+    }
+    for (std::size_t k = 1; k <= std::size_t(accountCount); ++k) {
+        const std::size_t at = 6 + 3 * (k - 1);
+        if (!read(at, amounts[2 + 2 * k]))
+            return at;
+        if (!read(at + 1, amounts[3 + 2 * k]))
+            return at + 1;
+    }
     ++walked;
-    report.accumulateRecordTotals(
-        {Money::parse(texts[0]), Money::parse(texts[1]), Money::parse(texts[2]), Money::parse(texts[3])});
-    for (int k = 1; k <= accountCount; ++k) {
-        const std::size_t at = 6 + 3 * std::size_t(k - 1);
-        const Money in = Money::parse(texts[at]);
-        const Money out = Money::parse(texts[at + 1]);
+    report.accumulateRecordTotals({amounts[0], amounts[1], amounts[2], amounts[3]});
+    for (std::size_t k = 1; k <= std::size_t(accountCount); ++k) {
+        const Money in = amounts[2 + 2 * k];
+        const Money out = amounts[3 + 2 * k];
         accountIn[k - 1] += in;
         accountOut[k - 1] += out;
         accounts[k - 1] += in;
         accounts[k - 1] -= out;
     }
+    return std::nullopt;
 }
 
 // A long first walk is read in parts side by side, each on a connection of its own. A part whose every chain
@@ -346,7 +450,11 @@ void JournalModel::walkRecords(
         balanceFields.push_back(JournalField::accountBalance(k));
     std::vector<QByteArray> newTexts;
     const auto visit = [&](qint64 record, std::span<const QByteArrayView> texts) {
-        walk.count(texts, accounts);
+        if (const std::optional<std::size_t> bad = walk.count(texts, accounts)) {
+            if (walk.failure.isEmpty())
+                walk.failure = notAnAmount(record, fields[*bad], texts[*bad]);
+            return;
+        }
         Repair repair;
         for (std::size_t chain = 0; chain < 2 + std::size_t(accounts); ++chain) {
             const bool checked = chain == 0 ? repairCash : repairBank;
@@ -661,6 +769,8 @@ EntryOutcome JournalModel::saveEntry()
         outcome.refusal = QStringLiteral("不要忘了填写金额");
     else if (amount < Money())
         outcome.refusal = QStringLiteral("金额确认是") + m_draft.amount + QStringLiteral("吗,不符合财务操作规范。");
+    else
+        outcome.refusal = typedAmountProblem(m_draft.amount);
     if (!outcome.refusal.isEmpty())
         return outcome;
 
@@ -673,9 +783,9 @@ EntryOutcome JournalModel::saveEntry()
     // the append fails.
 
     const qint64 before = m_table.recordCount();
-    if (isReadOnly() || !m_table.appendRecord(newRecordValues(staged))) {
-        outcome.failure = QStringLiteral("保存失败：")
-            + (isReadOnly() ? QStringLiteral("这是已结账期间的账簿，不能修改。") : m_table.lastError());
+    const QString refusal = writeRefusal();
+    if (!refusal.isEmpty() || !m_table.appendRecord(newRecordValues(staged))) {
+        outcome.failure = QStringLiteral("保存失败：") + (refusal.isEmpty() ? m_table.lastError() : refusal);
         return outcome;
     }
     outcome.record = m_table.recordCount();
@@ -771,6 +881,8 @@ EntryOutcome JournalModel::modifyChosenEntry()
         outcome.refusal = QStringLiteral("不要忘了填写金额。");
     else if (Money::parse(m_draft.amount) < Money())
         outcome.refusal = QStringLiteral("金额确认是") + m_draft.amount + QStringLiteral("吗,不符合操作规范。");
+    else
+        outcome.refusal = typedAmountProblem(m_draft.amount);
     if (!outcome.refusal.isEmpty())
         return outcome;
 
@@ -810,8 +922,8 @@ EntryOutcome JournalModel::rewriteChosenEntry(
 {
     EntryOutcome outcome;
     const qint64 chosen = m_chosenRecord;
-    if (isReadOnly()) {
-        outcome.failure = failurePrefix + QStringLiteral("这是已结账期间的账簿，不能修改。");
+    if (const QString refusal = writeRefusal(); !refusal.isEmpty()) {
+        outcome.failure = failurePrefix + refusal;
         return outcome;
     }
     std::optional<RecordTable::Transaction> transaction(std::in_place, m_table);
@@ -867,8 +979,10 @@ JournalModel::Balances JournalModel::balancesBefore(qint64 record) const
 std::optional<JournalModel::Balances> JournalModel::rebuildChains(
     qint64 from, std::optional<RecordTable::Transaction> &transaction, QString *error)
 {
-    if (isReadOnly()) {
-        *error = QStringLiteral("这是已结账期间的账簿，不能修改。");
+    // A rebuild from the first record starts at the openings and checks every record it walks; one from a
+    // later record builds on the stored balances before it, which only a walk has shown to be right.
+    if (const QString refusal = from > 1 ? writeRefusal() : tableRefusal(); !refusal.isEmpty()) {
+        *error = refusal;
         return std::nullopt;
     }
     if (from < 1 || from > m_table.recordCount() + 1) {
@@ -919,10 +1033,10 @@ QString JournalModel::rebuildBalancesFrom(qint64 record)
 
 QString JournalModel::rebuildFromOpenings()
 {
-    QStringList problems = readSettings();
+    QStringList problems = readPeriod();
     m_paging.setRecordCount(m_table.recordCount());
     // Every chain starts at its opening, so the rebuild starts at the first record whatever page is shown.
-    if (m_table.recordCount() > 0) {
+    if (m_layoutProblem.isEmpty() && m_table.recordCount() > 0) {
         const QString failure = rebuildBalancesFrom(1);
         if (!failure.isEmpty())
             problems << failure;

@@ -25,8 +25,8 @@ struct EntryOutcome
 {
     // The form's check refused the entry: the message for the cashier (flags 0, no caption).
     QString refusal;
-    // A write failed: what failed, for a message with the caption "错误". The records, the model and the
-    // form are as they were before.
+    // A write failed, or was refused (an archive, balances not known to be right): why, for a message with
+    // the caption "错误". The records, the model and the form are as they were before.
     QString failure;
     // The record written, when the operation was done.
     qint64 record = 0;
@@ -72,6 +72,12 @@ public:
     RecordTable &table() const { return m_table; }
     const QString &periodPath() const { return m_periodPath; }
     bool isReadOnly() const { return m_access == Access::ReadOnly; }
+    // Why the period's running balances are not known to be right, or "" when they are: the table is not a
+    // journal's, its settings cannot be read or hold an opening that is no amount or too many accounts, or
+    // the last walk over its records failed or has not covered them. While they are not, a save, a modify
+    // or a delete is refused, as in an archive: each would build on them. A reload that finds them right
+    // lifts the refusal.
+    QString balancesProblem() const;
 
     // The period's bank accounts (at most seven, by sqyhjydzhmc) and their opening amounts.
     bool multiBankAccounts() const { return m_accountNames.size() >= 2; }
@@ -196,8 +202,9 @@ private:
         {
             return c == 0 ? report.runningCashBalance : c == 1 ? report.runningBankBalance : accounts[c - 2];
         }
-        // Counts one record, given its walked fields.
-        void count(std::span<const QByteArrayView> texts, int accountCount);
+        // Counts one record, given its walked fields. When one of its amounts is not an amount, counts
+        // nothing and gives that text's place among the fields.
+        std::optional<std::size_t> count(std::span<const QByteArrayView> texts, int accountCount);
         // Counts a part walked from zero that follows the records counted so far.
         void add(const Walk &part, int accountCount);
     };
@@ -212,8 +219,12 @@ private:
         friend bool operator==(const CheckedState &, const CheckedState &) = default;
     };
 
+    QStringList readPeriod();
     QStringList readSettings();
     CheckedState currentState() const;
+    QString tableRefusal() const;
+    QString writeRefusal() const;
+    QString notAnAmount(qint64 record, int field, QByteArrayView text) const;
     void loadBankAccountBalances();
     void fillJournalPage(const PageRange &range);
     JournalRow readRow() const;
@@ -256,6 +267,9 @@ private:
     std::array<Money, maxBankAccounts> m_accountOut {};
     std::array<Money, maxBankAccounts> m_accountBalances {};
     std::optional<CheckedState> m_checked; // what the last complete walk started from
+    QString m_walkFailure; // what made the last walk fail
+    QString m_layoutProblem; // why the table is not a journal's
+    QStringList m_settingsProblems; // what of the settings could not be read
     qint64 m_walkPartRecords = 16384;
     QString m_reported;
 

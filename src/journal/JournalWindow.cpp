@@ -619,12 +619,17 @@ void JournalWindow::onAmountChanged()
         return;
     }
     m_model.draft().amount = text;
-    m_capitalBox->setText(text.trimmed().isEmpty() ? QString() : capitalAmountText(Money::parse(text).cents()));
+    // A text that is not an amount has no capital form: it would show another number's.
+    const std::optional<Money> amount = Money::readTyped(text);
+    m_capitalBox->setText(text.trimmed().isEmpty() || !amount ? QString() : capitalAmountText(amount->cents()));
 }
 
+// A text that holds a number but is not an amount stays as typed, for the save to refuse it.
 void JournalWindow::onAmountLostFocus()
 {
-    setAmountText(Money::parse(m_amountBox->text()).toAmountText());
+    const QString typed = m_amountBox->text();
+    const std::optional<Money> amount = Money::readTyped(typed);
+    setAmountText(amount ? amount->toAmountText() : typed);
     m_model.routeAmount();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <SimpleIni.h>
 
@@ -11,17 +12,34 @@ namespace {
 
 enum class LoadResult { Loaded, Missing, Failed };
 
-LoadResult load(const QString &path, CSimpleIniA &ini)
+bool isUtf8(const QByteArray &data)
 {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(data); // decodes only when taken as a text
+    return !decoder.hasError();
+}
+
+// A file in another encoding is not read: its texts would come out garbled, and a write would keep them so.
+LoadResult load(const QString &path, CSimpleIniA &ini, QString *problem = nullptr)
+{
+    const auto failed = [&](const QString &text) {
+        if (problem)
+            *problem = text;
+        return LoadResult::Failed;
+    };
     QFile file(path);
     if (!file.exists())
         return LoadResult::Missing;
     if (!file.open(QIODevice::ReadOnly))
-        return LoadResult::Failed;
+        return failed(QStringLiteral("无法读取文件“%1”：%2").arg(path, file.errorString()));
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return LoadResult::Failed;
-    return ini.LoadData(data.constData(), size_t(data.size())) < 0 ? LoadResult::Failed : LoadResult::Loaded;
+        return failed(QStringLiteral("无法读取文件“%1”：%2").arg(path, file.errorString()));
+    if (!isUtf8(data))
+        return failed(QStringLiteral("文件“%1”不是 UTF-8 文本，其中的设置无法读取。").arg(path));
+    if (ini.LoadData(data.constData(), size_t(data.size())) < 0)
+        return failed(QStringLiteral("无法读取文件“%1”").arg(path));
+    return LoadResult::Loaded;
 }
 
 } // namespace
@@ -74,6 +92,14 @@ bool IniFile::writeValues(
         return false;
     }
     return true;
+}
+
+QString IniFile::readProblem(const QString &path)
+{
+    CSimpleIniA ini;
+    QString problem;
+    load(path, ini, &problem);
+    return problem;
 }
 
 QStringList IniFile::keys(const QString &path, const QString &section)

@@ -27,6 +27,9 @@ public:
     static bool writeValues(const QString &path, const QString &section,
         const QList<std::pair<QString, QString>> &values, QString *error = nullptr);
     static QStringList keys(const QString &path, const QString &section);
+    // Why the file cannot be read (it cannot be opened, or it is not UTF-8 text), or "" when it can or is
+    // missing. Such a file gives no values, and writes to it are refused.
+    static QString readProblem(const QString &path);
 };
 
 } // namespace tolvane

@@ -32,4 +32,22 @@ const QList<FieldSpec> &journalRecordFields()
     return fields;
 }
 
+QString journalLayoutProblem(const QList<FieldSpec> &fields)
+{
+    const QString problem = QStringLiteral("账簿的字段与账务期间的不符：");
+    const QList<FieldSpec> &journal = journalRecordFields();
+    if (fields.size() != journal.size())
+        return problem + QStringLiteral("它有%1个字段，应有%2个。").arg(fields.size()).arg(journal.size());
+    for (int n = 1; n <= journal.size(); ++n) {
+        const FieldSpec &field = fields[n - 1];
+        const FieldSpec &expected = journal[n - 1];
+        const bool perAccount = n >= JournalField::accountIn(1) && n <= JournalField::accountBalance(maxBankAccounts);
+        if (!perAccount && field.name != expected.name)
+            return problem + QStringLiteral("第%1个字段名为“%2”，应为“%3”。").arg(n).arg(field.name, expected.name);
+        if (field.type != expected.type || field.maxLength != expected.maxLength)
+            return problem + QStringLiteral("第%1个字段（%2）的类型不对。").arg(n).arg(expected.name);
+    }
+    return QString();
+}
+
 } // namespace tolvane

@@ -35,4 +35,9 @@ constexpr int maxVoucherPictures = 10;
 
 const QList<FieldSpec> &journalRecordFields();
 
+// Why a table with these fields is not a period's journal, or "" when it is one: the 43 fields in their
+// order, each with its name, type and length; the per-account fields (12..32) by type and length only, as a
+// book with several bank accounts names them after its accounts.
+QString journalLayoutProblem(const QList<FieldSpec> &fields);
+
 } // namespace tolvane

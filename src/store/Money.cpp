@@ -1,5 +1,10 @@
 #include "store/Money.h"
 
+#include "platform/ChineseNumbers.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -8,7 +13,9 @@ namespace tolvane {
 namespace {
 
 constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t maxUnits = Money::maxCents / 100;
+// The whole units that a text may give: as many as 64-bit cents hold.
+constexpr std::int64_t maxUnits = int64Max / 100;
+static_assert(Money::maxTypedCents == maxCapitalAmountCents);
 
 // Sums and differences stay in -int64Max..int64Max, so negating never overflows either.
 std::int64_t saturate(bool overflowed, std::int64_t result, bool towardsPositive)
@@ -22,8 +29,9 @@ struct Scan
 {
     bool hasNumber = false;
     bool tooLarge = false;
+    bool badGrouping = false; // "," elsewhere than between groups of three digits
     bool negative = false;
-    std::int64_t cents = 0; // magnitude, at most maxCents
+    std::int64_t cents = 0; // magnitude, at most int64Max
     qsizetype end = 0; // index after the number
 };
 
@@ -61,17 +69,27 @@ template<typename Text> Scan scanAmount(Text text)
         ++i;
     }
     std::int64_t units = 0;
+    int groupDigits = 0; // digits since the first one or the last ","
+    bool grouped = false;
     for (; i < text.size(); ++i) {
         if (isDigitAt(text, i)) {
             s.hasNumber = true;
+            ++groupDigits;
             if (units > maxUnits)
                 s.tooLarge = true; // keep consuming digits so a strict read sees the whole number
             else
                 units = units * 10 + (unit(text[i]) - u'0');
-        } else if (unit(text[i]) != u',' || !s.hasNumber) {
+        } else if (unit(text[i]) == u',' && s.hasNumber) {
+            if (groupDigits < 1 || groupDigits > 3 || (grouped && groupDigits != 3))
+                s.badGrouping = true;
+            grouped = true;
+            groupDigits = 0;
+        } else {
             break;
         }
     }
+    if (grouped && groupDigits != 3)
+        s.badGrouping = true;
     int fraction = 0; // cents from the first two decimals
     bool roundUp = false;
     if (i < text.size() && unit(text[i]) == u'.') {
@@ -88,12 +106,12 @@ template<typename Text> Scan scanAmount(Text text)
         }
     }
     s.end = i;
-    if (units > maxUnits)
+    const int rest = fraction + (roundUp ? 1 : 0);
+    if (s.tooLarge || units > (int64Max - rest) / 100) {
         s.tooLarge = true;
-    s.cents = s.tooLarge ? Money::maxCents : units * 100 + fraction + (roundUp ? 1 : 0);
-    if (s.cents > Money::maxCents) {
-        s.tooLarge = true;
-        s.cents = Money::maxCents;
+        s.cents = int64Max;
+    } else {
+        s.cents = units * 100 + rest;
     }
     return s;
 }
@@ -152,9 +170,33 @@ Money Money::parse(QByteArrayView utf8)
 std::optional<Money> Money::tryParse(QStringView text)
 {
     const Scan s = scanAmount(text);
-    if (!s.hasNumber || s.tooLarge || skipBlanks(text, s.end) != text.size())
+    if (!s.hasNumber || s.tooLarge || s.badGrouping || skipBlanks(text, s.end) != text.size())
         return std::nullopt;
     return Money(s.negative ? -s.cents : s.cents);
+}
+
+std::optional<Money> Money::readTyped(QStringView text)
+{
+    if (const std::optional<Money> amount = tryParse(text))
+        return amount;
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return Money();
+    return std::nullopt;
+}
+
+std::optional<Money> Money::fromFieldText(QByteArrayView utf8)
+{
+    if (utf8.size() == 1 && utf8[0] == '0')
+        return Money();
+    if (const std::optional<Money> amount = fromAmountText(utf8))
+        return amount;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(utf8);
+    if (decoder.hasError())
+        return std::nullopt;
+    if (text.trimmed().isEmpty())
+        return Money();
+    return tryParse(text);
 }
 
 Money Money::fromDouble(double value)

@@ -17,25 +17,38 @@ namespace tolvane {
 class Money
 {
 public:
-    // The largest amount a text may give: 999 999 999 999 999.99. Arithmetic saturates at the int64 range
-    // beyond it, so no total can overflow.
+    // The largest amount whose amount text fromAmountText reads: 999 999 999 999 999.99. Larger amounts (sums
+    // of many large entries) are read by parse and tryParse as long as their cents fit into 64 bits;
+    // arithmetic saturates there, so no total can overflow.
     static constexpr std::int64_t maxCents = 99'999'999'999'999'999;
+    // The largest amount a cashier may type: the largest that has a capital-letter text, 999 999 999 999.99.
+    static constexpr std::int64_t maxTypedCents = 99'999'999'999'999;
 
     constexpr Money() = default;
     static constexpr Money fromCents(std::int64_t cents) { return Money(cents); }
 
     // Reads an amount the way every amount text is read: leading and trailing blanks are skipped, a "+"
     // or "-" may lead, "," separates thousands, reading stops at the first other character ("12abc" reads
-    // 12) and a text without a number reads 0. Rounded half away from zero to cents; beyond maxCents the
-    // amount is clamped.
+    // 12) and a text without a number reads 0. Rounded half away from zero to cents; beyond the 64-bit range
+    // of cents the amount is clamped. For texts that are shown or were checked already: a text that must not
+    // be taken as another number is read by tryParse, readTyped or fromFieldText.
     static Money parse(QStringView text);
     // The same reading of a stored text given as its UTF-8 bytes.
     static Money parse(QByteArrayView utf8);
-    // The amount whose toAmountText() is exactly this text; otherwise nothing.
+    // The amount whose toAmountText() is exactly this text, up to maxCents; otherwise nothing.
     static std::optional<Money> fromAmountText(QByteArrayView text);
-    // The whole text (blanks aside) must be an amount in the form above, within maxCents; otherwise
-    // nothing. For values that must not silently read as 0.
+    // The whole text (blanks aside) must be one amount: a sign, the units, a "." and decimals, read as
+    // above; "," only between groups of three digits after a first group of one to three ("1,234.50", not
+    // "1,2,3"); within the 64-bit range of cents. Otherwise nothing ("", "abc", "12abc", "1..2"). For
+    // values that must not be taken as another number or as 0.
     static std::optional<Money> tryParse(QStringView text);
+    // An amount as the cashier types it: the amount (tryParse); 0 for a text without any digit (blanks,
+    // "abc"), as every amount text reads; nothing for a text that holds a number but is not an amount
+    // ("1,2,3", "1..2", "12abc") or is beyond the 64-bit range.
+    static std::optional<Money> readTyped(QStringView text);
+    // A stored amount field, as its UTF-8 bytes: "" and blanks hold no amount (0); any other text must be
+    // an amount (tryParse); bytes that are not UTF-8 are none. Otherwise nothing.
+    static std::optional<Money> fromFieldText(QByteArrayView utf8);
     // Rounded half away from zero to cents; values within 0.0000001 of a half cent count as the half cent,
     // since amounts that close are equal. NaN reads 0, other values beyond maxCents are clamped.
     static Money fromDouble(double value);

@@ -31,6 +31,11 @@ SettingsSection::SettingsSection(QString path, QString section) : m_path(std::mo
 {
 }
 
+QString SettingsSection::readProblem() const
+{
+    return IniFile::readProblem(m_path);
+}
+
 std::optional<QString> SettingsSection::text(const QString &key) const
 {
     return IniFile::value(m_path, m_section, key);

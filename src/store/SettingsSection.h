@@ -21,6 +21,9 @@ public:
 
     const QString &path() const { return m_path; }
     const QString &section() const { return m_section; }
+    // Why the file cannot be read (nor be written): it does not open, or it is not UTF-8 text; "" when it
+    // can, or is missing.
+    QString readProblem() const;
 
     std::optional<QString> text(const QString &key) const;
     bool setText(const QString &key, const QString &value, QString *error = nullptr) const;

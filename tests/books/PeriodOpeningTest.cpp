@@ -1,6 +1,8 @@
 #include "books/PeriodOpening.h"
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
+#include "platform/RecordTable.h"
+#include "store/JournalRecord.h"
 #include "store/TableCreation.h"
 
 #include <QDir>
@@ -92,6 +94,76 @@ private slots:
             QVERIFY(run.prompter.shown[0].text.size() > message.size()); // the table's own error follows
             QVERIFY(!run.state->periodTable.isOpen());
         }
+        QVERIFY(!run.state->claimsTable.isOpen());
+    }
+
+    // A period table whose fields are not the journal's 43 (their names, order and types) is not opened, and
+    // the message says what is wrong. The per-account fields may carry the names of a book's accounts.
+    void tableThatIsNotAJournalIsNotOpened_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("named"); // "": the period opens
+        QTest::newRow("20 of 43 fields") << "20 fields"
+                                         << "20";
+        QTest::newRow("a field more") << "44 fields"
+                                      << "44";
+        QTest::newRow("a type changed") << "type of 4"
+                                        << "现金支出";
+        QTest::newRow("a length changed") << "length of 10"
+                                          << "现金余额";
+        QTest::newRow("a name changed") << "name of 7"
+                                        << "日期";
+        QTest::newRow("two fields exchanged") << "exchange 3 and 4"
+                                              << "现金收入";
+        QTest::newRow("a per-account type changed") << "type of 13"
+                                                    << "银行1支";
+        QTest::newRow("accounts' names") << "names of 12..17"
+                                         << "";
+    }
+    void tableThatIsNotAJournalIsNotOpened()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, named);
+        TempRunDirectory run;
+        makeBook(run);
+        const QString file = run.file(u"data/帐/2021年3月1日"_qs);
+        QList<FieldSpec> fields = journalRecordFields();
+        if (layout == "20 fields")
+            fields = fields.mid(0, 20);
+        else if (layout == "44 fields")
+            fields << FieldSpec {u"备用"_qs, FieldType::Text, 10};
+        else if (layout == "type of 4")
+            fields[3].type = FieldType::Single;
+        else if (layout == "length of 10")
+            fields[9].maxLength = 12;
+        else if (layout == "name of 7")
+            fields[6].name = u"时间"_qs;
+        else if (layout == "exchange 3 and 4")
+            fields.swapItemsAt(2, 3);
+        else if (layout == "type of 13")
+            fields[12].type = FieldType::Integer;
+        else {
+            const QStringList names {
+                u"工行(收)"_qs, u"工行(支)"_qs, u"工行(余)"_qs, u"农行(收)"_qs, u"农行(支)"_qs, u"农行(余)"_qs};
+            for (int i = 0; i < names.size(); ++i)
+                fields[11 + i].name = names[i];
+        }
+        QVERIFY(QFile::remove(file + u".edb"_qs));
+        QVERIFY(RecordTable::createTable(file, fields));
+
+        const bool opened = openPeriod(*run.state, book, period);
+        if (named.isEmpty()) {
+            QVERIFY(opened);
+            QCOMPARE(run.prompter.texts(), QStringList());
+            return;
+        }
+        QVERIFY(!opened);
+        QCOMPARE(run.prompter.shown.size(), 1);
+        const QString text = run.prompter.shown[0].text;
+        QVERIFY2(text.startsWith(u"帐2021年3月1日期间无法打开："_qs), qPrintable(text));
+        QVERIFY2(text.contains(named), qPrintable(text));
+        QCOMPARE(run.prompter.shown[0].caption, u"错误"_qs);
+        QVERIFY(!run.state->periodTable.isOpen());
         QVERIFY(!run.state->claimsTable.isOpen());
     }
 };

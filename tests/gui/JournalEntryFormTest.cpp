@@ -184,6 +184,17 @@ private slots:
                                   << "负伍元整"
                                   << "-5.00"
                                   << "负伍元整";
+        // A text that holds a number but is not an amount is kept as typed, for the save to refuse.
+        QTest::newRow("bad groups") << "1,2,3"
+                                    << "1,2,3"
+                                    << ""
+                                    << "1,2,3"
+                                    << "";
+        QTest::newRow("two points") << "1..2"
+                                    << "1..2"
+                                    << ""
+                                    << "1..2"
+                                    << "";
         QTest::newRow("beyond the capital form") << "1000000000000"
                                                  << "1000000000000"
                                                  << ""
@@ -225,6 +236,11 @@ private slots:
         f.typeAmount(QStringLiteral("-5"));
         f.button("保存")->click();
         QCOMPARE(f.run.prompter.lastText(), QStringLiteral("金额确认是-5吗,不符合财务操作规范。"));
+        f.typeAmount(QStringLiteral("1,2,3"));
+        f.leaveAmount();
+        f.button("保存")->click();
+        QCOMPARE(f.run.prompter.lastText(), QStringLiteral("金额“1,2,3”不是正确的金额，请重新填写。"));
+        QCOMPARE(f.text("金额编辑框"), QStringLiteral("1,2,3"));
 
         QVERIFY(f.period.refuseAppends());
         const QByteArray before = f.period.tableBytes();
@@ -242,6 +258,31 @@ private slots:
         QCOMPARE(f.kindCombo()->currentIndex(), 1);
         QCOMPARE(f.text("现支报编辑框"), QStringLiteral("0.00"));
         QCOMPARE(f.list()->topLevelItemCount(), 2);
+    }
+
+    // While the period's balances are not known to be right the reload says why, and a save is refused with
+    // the reason (caption "错误"); nothing is written and the form stays as typed.
+    void saveWaitsUntilTheBalancesAreKnown()
+    {
+        Form f(2);
+        QVERIFY(f.period.settings().setText(PeriodSettings::openingCash, QStringLiteral("abc")));
+        f.open();
+        QCOMPARE(f.run.prompter.shown.size(), 1);
+        QCOMPARE(f.run.prompter.shown.last().caption, QStringLiteral("错误"));
+        const QByteArray before = f.period.tableBytes();
+        f.run.prompter.clear();
+        f.chooseKind(0);
+        f.typeAmount(QStringLiteral("5"));
+        f.button("保存")->click();
+        QCOMPARE(f.run.prompter.shown.size(), 1);
+        const QString text = f.run.prompter.lastText();
+        QVERIFY2(
+            text.startsWith(QStringLiteral("保存失败：")) && text.contains(QStringLiteral("sqxjjy")), qPrintable(text));
+        QCOMPARE(f.run.prompter.shown.last().caption, QStringLiteral("错误"));
+        QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlags::IconStop));
+        QCOMPARE(f.period.tableBytes(), before);
+        QCOMPARE(f.text("金额编辑框"), QStringLiteral("5"));
+        QCOMPARE(f.list()->topLevelItemCount(), 3);
     }
 
     // A date before the period's start is told when chosen, and the entry is saved with it.

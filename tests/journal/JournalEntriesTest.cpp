@@ -4,6 +4,7 @@
 #include "platform/RecordTable.h"
 #include "store/JournalRecord.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -143,6 +144,93 @@ QStringList withoutBalances(QStringList record)
     return record;
 }
 
+// The file's bytes; empty when it cannot be read.
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Makes the balances of a period with two records unknown for the reason named (spoil), or mends what it
+// did; false when the cause has no mending here.
+bool spoilOrMend(JournalPeriod &period, const QString &cause, bool spoil)
+{
+    const PeriodSettings settings = period.settings();
+    if (cause == "cash opening not an amount")
+        return settings.setText(PeriodSettings::openingCash, spoil ? QStringLiteral("abc") : QStringLiteral("100.00"));
+    if (cause == "bank opening missing") {
+        if (!spoil)
+            return settings.setText(PeriodSettings::openingBank, QStringLiteral("50.00"));
+        QByteArray text = fileBytes(settings.path());
+        text.replace("sqyhjy = 50.00", "");
+        return writeFileBytes(settings.path(), text);
+    }
+    if (cause == "settings not UTF-8") {
+        QByteArray text = fileBytes(settings.path());
+        const QByteArray unitName = "dwmc = \xb4\xe5\xce\xaf\xbb\xe1\n"; // 村委会 in GBK
+        if (spoil)
+            text += unitName;
+        else
+            text.replace(unitName, "");
+        return writeFileBytes(settings.path(), text);
+    }
+    if (cause == "more than seven accounts") {
+        QStringList names;
+        QStringList openings;
+        for (int k = 1; spoil && k <= 8; ++k) {
+            names << QStringLiteral("银行") + QString::number(k);
+            openings << QStringLiteral("1.00");
+        }
+        period.setAccounts(names, openings);
+        return true;
+    }
+    if (cause == "field type changed")
+        return period.runSql(QByteArray("UPDATE catalogue SET type='") + (spoil ? "integer" : "text")
+            + "' WHERE position=" + QByteArray::number(JournalField::CashOut));
+    if (cause == "fields missing") {
+        QByteArray sql = "DELETE FROM catalogue WHERE position > 20;";
+        for (int n = 21; n <= JournalField::Count; ++n)
+            sql += "ALTER TABLE records DROP COLUMN c" + QByteArray::number(n) + ';';
+        return spoil && period.runSql(sql);
+    }
+    if (cause == "stored amount not an amount")
+        return period.runSql(QByteArray("UPDATE records SET c3='") + (spoil ? "1..2" : "10.00") + "' WHERE recno=1");
+    if (cause == "stored amount not UTF-8")
+        return period.runSql(
+            QByteArray("UPDATE records SET c4=") + (spoil ? "CAST(x'33b5' AS TEXT)" : "'3.00'") + " WHERE recno=2");
+    if (cause == "repair not written") {
+        // A wrong stored balance, which the reload cannot rewrite while another writer holds the table.
+        period.table().gotoRecord(2);
+        return !spoil || period.table().writeField(JournalField::CashBalance, QStringLiteral("1.00"));
+    }
+    qFatal("unknown cause");
+    return false;
+}
+
+// A save of 1.00 in cash, or a modify of record 1 to 20.00, or the delete of record 1.
+EntryOutcome writeEntry(JournalModel &model, const QString &operation)
+{
+    if (operation == "save") {
+        model.draft().date = QDate(2021, 3, 5);
+        model.draft().amount = QStringLiteral("1");
+        model.chooseKind(EntryKind::CashIn);
+        return model.saveEntry();
+    }
+    const JournalPage &page = model.showFirstPage();
+    if (page.rows.isEmpty() || !model.chooseRow(page.rows.first()))
+        qFatal("record 1 not shown");
+    if (operation == "modify") {
+        model.draft().amount = QStringLiteral("20");
+        return model.modifyChosenEntry();
+    }
+    return model.deleteChosenEntry();
+}
 } // namespace
 
 class JournalEntriesTest : public QObject
@@ -256,6 +344,13 @@ private slots:
                                   << "金额确认是-5吗,不符合财务操作规范。";
         QTest::newRow("negative cents") << 2 << " -0.01"
                                         << "金额确认是 -0.01吗,不符合财务操作规范。";
+        for (const char *malformed : {"1,2,3", "1..2", "12abc", "1,234,"})
+            QTest::newRow(qPrintable(QStringLiteral("not an amount \"%1\"").arg(QString::fromUtf8(malformed))))
+                << 0 << malformed
+                << QStringLiteral("金额“%1”不是正确的金额，请重新填写。").arg(QString::fromUtf8(malformed));
+        for (const char *large : {"1000000000000", "999999999999.995", "123456789012345678"})
+            QTest::newRow(qPrintable(QStringLiteral("too large \"%1\"").arg(QString::fromUtf8(large))))
+                << 2 << large << "金额超出范围，最多只能填写999999999999.99元。";
     }
 
     // A refused save changes nothing: no record, no posting, the form as typed.
@@ -276,6 +371,37 @@ private slots:
         QCOMPARE(e.model.draft().reason, QStringLiteral("事由"));
         QCOMPARE(e.model.draft().accountIn(1), QStringLiteral("0"));
         QCOMPARE(e.model.draft().accountBalance(1), QStringLiteral("10.00"));
+    }
+
+    // Sums beyond the largest amount that can be typed are read as they are stored: a save and a modify
+    // continue from them to the cent, and the largest amount that can be typed is saved.
+    void balancesBeyondTheTypedRange()
+    {
+        TempRunDirectory run;
+        JournalPeriod period(run, QStringLiteral("0.00"), QStringLiteral("0.00"));
+        QVERIFY(period.appendWithBalances({QStringLiteral("999999999999999.99,0,0,0"),
+                                              QStringLiteral("999999999999999.99,0,0,0"), QStringLiteral("1.00,0,0,0")},
+            Money(), Money()));
+        QCOMPARE(period.field(3, JournalField::CashBalance), QStringLiteral("2000000000000000.98"));
+        JournalModel model(run.state->periodTable, period.path());
+        QCOMPARE(model.reload(), QString());
+
+        model.draft().date = QDate(2021, 3, 5);
+        model.draft().amount = QStringLiteral("999999999999.99");
+        model.chooseKind(EntryKind::CashIn);
+        QVERIFY(model.saveEntry().isDone());
+        QCOMPARE(period.field(4, JournalField::CashBalance), QStringLiteral("2001000000000000.97"));
+
+        QVERIFY(model.chooseRow(model.showPageOf(3).rows.at(2)));
+        model.draft().amount = QStringLiteral("2");
+        QVERIFY(model.modifyChosenEntry().isDone());
+        QCOMPARE(period.field(3, JournalField::CashBalance), QStringLiteral("2000000000000001.98"));
+        QCOMPARE(period.field(4, JournalField::CashBalance), QStringLiteral("2001000000000001.97"));
+        QCOMPARE(model.instantReport().runningCashBalance.toAmountText(), QStringLiteral("2001000000000001.97"));
+        const QByteArray written = period.tableBytes();
+        JournalModel fresh(run.state->periodTable, period.path());
+        QCOMPARE(fresh.reload(), QString());
+        QCOMPARE(period.tableBytes(), written);
     }
 
     // A failed append is told; the table, the report, the account balances and the form are as before.
@@ -439,6 +565,12 @@ private slots:
                            << "不要忘了填写金额。";
         QTest::newRow("negative") << true << "-5"
                                   << "金额确认是-5吗,不符合操作规范。";
+        QTest::newRow("no number") << true << "abc"
+                                   << "金额“abc”不是正确的金额，请重新填写。";
+        QTest::newRow("not an amount") << true << "1,2,3"
+                                       << "金额“1,2,3”不是正确的金额，请重新填写。";
+        QTest::newRow("too large") << true << "123456789012345678"
+                                   << "金额超出范围，最多只能填写999999999999.99元。";
         QTest::newRow("0.00 passes") << true << "0.00" << QString();
     }
 
@@ -614,6 +746,79 @@ private slots:
         QCOMPARE(e.model.accountBalance(2), Money::parse(rebuilt.last()));
         QCOMPARE(e.model.bankAccountChoiceBalances().at(1), rebuilt.last());
         QCOMPARE(Entries::totals(e.model), e.walkedTotals());
+    }
+
+    // While the period's balances are not known to be right (an opening that cannot be read, a table that is
+    // not a journal's, an amount that is not one, a walk that could not write its repairs), a save, a modify
+    // or a delete writes nothing and says why; a reload after the cause is mended lifts the refusal.
+    void writesWaitUntilTheBalancesAreKnown_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("named"); // in the reason given
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("failure");
+        const QList<std::pair<const char *, const char *>> causes {{"cash opening not an amount", "sqxjjy"},
+            {"bank opening missing", "sqyhjy"}, {"settings not UTF-8", "UTF-8"},
+            {"more than seven accounts", "sqyhjydzhmc"}, {"field type changed", "现金支出"}, {"fields missing", "20"},
+            {"stored amount not an amount", "第1笔账"}, {"stored amount not UTF-8", "第2笔账"},
+            {"repair not written", "重算失败"}};
+        const QList<std::pair<const char *, const char *>> operations {
+            {"save", "保存失败："}, {"modify", "修改失败："}, {"delete", "删除失败："}};
+        for (const auto &[operation, failure] : operations) {
+            for (const auto &[cause, named] : causes) {
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(operation), QString::fromUtf8(cause))))
+                    << QString::fromUtf8(cause) << QString::fromUtf8(named) << QString::fromUtf8(operation)
+                    << QString::fromUtf8(failure);
+            }
+        }
+    }
+    void writesWaitUntilTheBalancesAreKnown()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, named);
+        QFETCH(QString, operation);
+        QFETCH(QString, failure);
+        TempRunDirectory run;
+        JournalPeriod period(run);
+        QVERIFY(period.appendWithBalances({QStringLiteral("10.00,0,0,0"), QStringLiteral("0,3.00,5.00,0")},
+            Money::fromCents(10000), Money::fromCents(5000)));
+        QVERIFY(spoilOrMend(period, cause, true));
+        JournalModel model(run.state->periodTable, period.path());
+        {
+            std::optional<RecordTable> otherWriter;
+            std::optional<RecordTable::Transaction> held;
+            if (cause == "repair not written") {
+                otherWriter.emplace();
+                QVERIFY(otherWriter->openTable(period.path()));
+                held.emplace(*otherWriter);
+            }
+            const QString problem = model.reload();
+            QVERIFY2(problem.contains(named), qPrintable(problem));
+        }
+
+        const QByteArray before = period.tableBytes();
+        EntryOutcome outcome = writeEntry(model, operation);
+        QVERIFY2(!outcome.isDone(), qPrintable(cause));
+        QVERIFY2(outcome.failure.startsWith(failure), qPrintable(outcome.failure));
+        QVERIFY2(outcome.failure.contains(named), qPrintable(outcome.failure));
+        QCOMPARE(period.tableBytes(), before);
+        // Asked again, the same answer: nothing was learnt from the refusal.
+        QCOMPARE(writeEntry(model, operation).failure, outcome.failure);
+        QCOMPARE(period.tableBytes(), before);
+
+        if (cause == "fields missing")
+            return;
+        QVERIFY(spoilOrMend(period, cause, false));
+        QCOMPARE(model.reload(), QString());
+        outcome = writeEntry(model, operation);
+        QVERIFY2(outcome.isDone(), qPrintable(outcome.refusal + outcome.failure));
+        // Every stored balance is what a walk from the openings finds.
+        const QByteArray written = period.tableBytes();
+        JournalModel fresh(run.state->periodTable, period.path());
+        QCOMPARE(fresh.reload(), QString());
+        QCOMPARE(period.tableBytes(), written);
+        QCOMPARE(Entries::totals(fresh), Entries::totals(model));
     }
 
     // The choice of an account shows each account's balance before the entry.

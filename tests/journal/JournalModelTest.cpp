@@ -309,6 +309,53 @@ private slots:
         QCOMPARE(period.tableBytes(), before);
     }
 
+    // A stored amount that is not an amount (a text that holds a number but is not one, or bytes that are not
+    // UTF-8) stops the walk: it is reported with its record and field, never counted as another number or as
+    // 0, and no balance is rewritten, also where the parts read side by side find it.
+    void amountsThatAreNoAmountsAreReported_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QByteArray>("stored"); // an SQL value
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<qint64>("partRecords");
+        for (const qint64 partRecords : {qint64(10), qint64(1000000)}) {
+            const QByteArray in = partRecords == 10 ? " (parts)" : " (one walk)";
+            const auto row = [&](const char *name, int field, const char *stored, const char *named) {
+                QTest::newRow(QByteArray(name + in).constData())
+                    << field << QByteArray(stored) << QString::fromUtf8(named) << partRecords;
+            };
+            row("bad groups", JournalField::CashIn, "'1,2,3'", "第27笔账的现金收入“1,2,3”");
+            row("two points", JournalField::BankOut, "'1..2'", "第27笔账的银行支出“1..2”");
+            row("letters", JournalField::CashOut, "'abc'", "第27笔账的现金支出“abc”");
+            row("not UTF-8", JournalField::BankIn, "CAST(x'31b5a5' AS TEXT)", "第27笔账的银行收入");
+            row("account income", JournalField::accountIn(2), "'5,00'", "第27笔账的农行(收)“5,00”");
+        }
+    }
+    void amountsThatAreNoAmountsAreReported()
+    {
+        QFETCH(int, field);
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, named);
+        QFETCH(qint64, partRecords);
+        TempRunDirectory run;
+        JournalPeriod period(run, QStringLiteral("100.00"), QStringLiteral("999.99"));
+        ThreeAccountPeriod filled;
+        QVERIFY(filled.fill(period));
+        QVERIFY(period.runSql(
+            "UPDATE catalogue SET name='农行(收)' WHERE position=" + QByteArray::number(JournalField::accountIn(2))));
+        // Wrong balances before and after it, which a walk would rewrite.
+        QVERIFY(period.runSql("UPDATE records SET c10='0.00' WHERE recno IN (3, 33); UPDATE records SET c"
+            + QByteArray::number(field) + '=' + stored + " WHERE recno=27"));
+        const QByteArray before = period.tableBytes();
+
+        JournalModel model(period.table(), period.path());
+        model.setWalkPartRecords(partRecords);
+        const QString problem = model.reload();
+        QVERIFY2(problem.startsWith(QStringLiteral("各笔账的余额重算失败，账簿未作改动：")), qPrintable(problem));
+        QVERIFY2(problem.contains(named), qPrintable(problem));
+        QCOMPARE(period.tableBytes(), before);
+    }
+
     // A repair that cannot be written is reported and leaves every record as it was; the next reload
     // tries again.
     void failedRepairChangesNothing()

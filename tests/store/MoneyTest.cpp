@@ -5,6 +5,18 @@
 
 using namespace tolvane;
 
+namespace {
+
+// A reading that gives these cents, or none where cents is -1.
+void checkReading(const std::optional<Money> &read, qint64 cents)
+{
+    QCOMPARE(read.has_value(), cents >= 0);
+    if (read)
+        QCOMPARE(read->cents(), cents);
+}
+
+} // namespace
+
 class MoneyTest : public QObject
 {
     Q_OBJECT
@@ -51,10 +63,15 @@ private slots:
                                                << "0.00";
         QTest::newRow("negative zero") << "-0.00"
                                        << "0.00";
+        // Sums of many large entries are stored beyond the largest amount that can be typed: read as stored.
+        QTest::newRow("beyond typed amounts") << "1999999999999999.98"
+                                              << "1999999999999999.98";
+        QTest::newRow("largest cents") << "-92233720368547758.07"
+                                       << "-92233720368547758.07";
         QTest::newRow("too large is clamped") << "12345678901234567890123"
-                                              << "999999999999999.99";
+                                              << "92233720368547758.07";
         QTest::newRow("too large negative") << "-99999999999999999999.99"
-                                            << "-999999999999999.99";
+                                            << "-92233720368547758.07";
     }
     void parsesTypedAndStoredTexts()
     {
@@ -65,6 +82,8 @@ private slots:
         QCOMPARE(Money::parse(QByteArrayView(text.toUtf8())).toAmountText(), amountText);
     }
 
+    // What is an amount: one number, blanks aside: a sign, the units (in groups of three after the first
+    // when "," separates them), a "." and decimals. Anything else holding a number is not an amount.
     void strictParseRefusesWhatIsNoAmount_data()
     {
         QTest::addColumn<QString>("text");
@@ -76,14 +95,91 @@ private slots:
         QTest::newRow("letters") << "abc" << false;
         QTest::newRow("trailing text") << "12abc" << false;
         QTest::newRow("dot only") << "." << false;
-        QTest::newRow("too large") << "1000000000000000" << false;
+        QTest::newRow("sign only") << "-" << false;
+        QTest::newRow("largest typed") << "999999999999.99" << true;
         QTest::newRow("largest") << "999999999999999.99" << true;
+        QTest::newRow("beyond typed amounts") << "1999999999999999.98" << true;
+        QTest::newRow("largest cents") << "92233720368547758.07" << true;
+        QTest::newRow("too large") << "92233720368547758.08" << false;
+        QTest::newRow("far too large") << "123456789012345678" << false;
+        QTest::newRow("groups") << "-1,234,567.89" << true;
+        QTest::newRow("group of one") << "1,2,3" << false;
+        QTest::newRow("group of two") << "12,34" << false;
+        QTest::newRow("first group too long") << "1234,567" << false;
+        QTest::newRow("group of four") << "1,2345" << false;
+        QTest::newRow("trailing separator") << "1,234," << false;
+        QTest::newRow("separator before the point") << "1,.5" << false;
+        QTest::newRow("separator after the point") << "1.234,5" << false;
+        QTest::newRow("two points") << "1..2" << false;
+        QTest::newRow("two numbers") << "1.2.3" << false;
+        QTest::newRow("two signs") << "--5" << false;
+        QTest::newRow("sign after") << "5-" << false;
+        QTest::newRow("blank inside") << "1 234" << false;
+        QTest::newRow("fraction only") << ".5" << true;
+        QTest::newRow("point last") << "5." << true;
+        QTest::newRow("many decimals") << "0.004" << true;
     }
     void strictParseRefusesWhatIsNoAmount()
     {
         QFETCH(QString, text);
         QFETCH(bool, accepted);
         QCOMPARE(Money::tryParse(text).has_value(), accepted);
+    }
+
+    // A typed amount: a text without any digit reads 0 (no amount); one that holds a number must be an amount.
+    void readsTypedAmounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("cents"); // -1: not an amount
+        QTest::newRow("empty") << "" << qint64(0);
+        QTest::newRow("blank") << " " << qint64(0);
+        QTest::newRow("no number") << "abc" << qint64(0);
+        QTest::newRow("sign only") << "-" << qint64(0);
+        QTest::newRow("amount") << "12.5" << qint64(1250);
+        QTest::newRow("thousands") << "1,000" << qint64(100000);
+        QTest::newRow("beyond the capital form") << "1000000000000" << qint64(100'000'000'000'000);
+        QTest::newRow("bad groups") << "1,2,3" << qint64(-1);
+        QTest::newRow("two points") << "1..2" << qint64(-1);
+        QTest::newRow("trailing text") << "12abc" << qint64(-1);
+        QTest::newRow("leading text") << "abc5" << qint64(-1);
+        QTest::newRow("beyond 64 bits") << "123456789012345678" << qint64(-1);
+    }
+    void readsTypedAmounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qint64, cents);
+        checkReading(Money::readTyped(typed), cents);
+    }
+
+    // A stored amount field: "" and blanks hold no amount (0); any other text must be an amount, read to the
+    // cent however large, and bytes that are not UTF-8 are no amount either.
+    void readsStoredAmountFields_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<qint64>("cents"); // -1: not an amount
+        QTest::newRow("no amount") << QByteArray("0") << qint64(0);
+        QTest::newRow("empty") << QByteArray() << qint64(0);
+        QTest::newRow("blank") << QByteArray("  ") << qint64(0);
+        QTest::newRow("amount text") << QByteArray("1234.50") << qint64(123450);
+        QTest::newRow("typed form") << QByteArray(" 1,234.5 ") << qint64(123450);
+        QTest::newRow("ideographic blank") << QByteArray("\xe3\x80\x80"
+                                                         "8")
+                                           << qint64(800);
+        QTest::newRow("beyond typed amounts") << QByteArray("1999999999999999.98") << qint64(199'999'999'999'999'998);
+        QTest::newRow("letters") << QByteArray("abc") << qint64(-1);
+        QTest::newRow("bad groups") << QByteArray("1,2,3") << qint64(-1);
+        QTest::newRow("two points") << QByteArray("1..2") << qint64(-1);
+        QTest::newRow("trailing text") << QByteArray("12abc") << qint64(-1);
+        QTest::newRow("not UTF-8") << QByteArray("\xb5\xa5") << qint64(-1);
+        QTest::newRow("not UTF-8 after digits") << QByteArray("12\xff") << qint64(-1);
+        QTest::newRow("character cut off") << QByteArray("12\xe3\x80") << qint64(-1);
+        QTest::newRow("too large") << QByteArray("92233720368547758.08") << qint64(-1);
+    }
+    void readsStoredAmountFields()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(qint64, cents);
+        checkReading(Money::fromFieldText(stored), cents);
     }
 
     void formatsListCells_data()

@@ -164,4 +164,9 @@ bool JournalPeriod::allowWrites()
         "DROP TRIGGER IF EXISTS refuse_append; DROP TRIGGER IF EXISTS refuse_rewrite;");
 }
 
+bool JournalPeriod::runSql(const QByteArray &sql)
+{
+    return runOnFile(m_run.state->periodTable, tableFile(), sql);
+}
+
 } // namespace tolvane::test

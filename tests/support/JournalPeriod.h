@@ -60,6 +60,9 @@ public:
     bool refuseAppends();
     bool refuseRewritesFrom(qint64 record);
     bool allowWrites();
+    // Runs SQL on the table's file past the engine, as another program or damage would change it (the
+    // records table is "records" with a column cN per field N, the fields are in "catalogue").
+    bool runSql(const QByteArray &sql);
 
 private:
     TempRunDirectory &m_run;
