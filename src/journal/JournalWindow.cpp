@@ -273,7 +273,10 @@ QGroupBox *JournalWindow::buildEntryGroup()
     m_reasonCombo->setEditable(true);
     m_reasonCombo->setInsertPolicy(QComboBox::NoInsert);
     m_phraseButton = pictureButton("摘要库", QStringLiteral("摘要库"), QStyle::SP_FileDialogNewFolder, group);
-    grid->addWidget(labelFor("标签2", QStringLiteral("事    由："), m_reasonCombo, group), 1, 0);
+    QLabel *reasonLabel = labelFor("标签2", QStringLiteral("事    由："), m_reasonCombo, group);
+    // The edit field inside the box is a control of its own to assistive technology.
+    m_reasonCombo->lineEdit()->setAccessibleName(reasonLabel->text());
+    grid->addWidget(reasonLabel, 1, 0);
     grid->addWidget(m_reasonCombo, 1, 1, 1, 4);
     grid->addWidget(m_phraseButton, 1, 5);
 

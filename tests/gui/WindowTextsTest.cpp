@@ -29,17 +29,13 @@ namespace {
 
 const QString book = QStringLiteral("测试账套");
 
-// A run directory with a book, its open period, a second user and the administrator signed in; any of
-// the built windows opens on it.
+// A run directory with a book and its open period; any of the built windows opens on it. The user windows
+// find a second user and the administrator signed in.
 class Windows
 {
 public:
     Windows()
     {
-        QCOMPARE(SignIn::prepareUserStore(*run.state), SignIn::StoreStart::Ready);
-        QVERIFY(storeAddedUserDigest(*run.state, QStringLiteral("出纳"), passwordDigest(QStringLiteral("1"))));
-        run.state->userNames << QStringLiteral("出纳");
-        run.state->currentUser = run.state->userNames.constFirst();
         run.state->currentBookName = book;
         run.state->currentPeriodName = QStringLiteral("2021年3月1日");
         journal.periodPath = period.path();
@@ -89,16 +85,29 @@ public:
         return window;
     }
 
+    void addUsers()
+    {
+        QCOMPARE(SignIn::prepareUserStore(*run.state), SignIn::StoreStart::Ready);
+        QVERIFY(storeAddedUserDigest(*run.state, QStringLiteral("出纳"), passwordDigest(QStringLiteral("1"))));
+        run.state->userNames << QStringLiteral("出纳");
+        run.state->currentUser = run.state->userNames.constFirst();
+    }
+
     TempRunDirectory run;
     JournalPeriod period {run};
     FakeJournal journal;
     QPointer<QWidget> window;
 };
 
+const QStringList builtWindows {"SignInWindow", "AddUserWindow", "ChangePasswordWindow", "DeleteUserWindow",
+    "BookChooserWindow", "DeletePeriodWindow", "NewBookWindow", "NewPeriodWindow", "AddBankAccountWindow",
+    "BankAccountsWindow", "BankAccountChoiceWindow", "OpeningAdjustWindow", "JournalWindow"};
+
 } // namespace
 
 // Every caption, button, label, check box, menu item and column title of the built windows reads exactly as
-// the forms give it; a mnemonic appears only where the form's own text has one.
+// the forms give it; a mnemonic appears only where the form's own text has one. Every control has a name for
+// screen readers.
 class WindowTextsTest : public QObject
 {
     Q_OBJECT
@@ -190,6 +199,21 @@ private slots:
         QFETCH(QStringList, texts);
         Windows windows;
         QCOMPARE(shownLines(windows.open(kind), texts), texts);
+    }
+
+    // Every box, list, button and tick box is announced by a name: its label's text where it has a label.
+    void everyControlHasAName_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const QString &kind : builtWindows)
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+
+    void everyControlHasAName()
+    {
+        QFETCH(QString, kind);
+        Windows windows;
+        QCOMPARE(unnamedControls(windows.open(kind)).join(QStringLiteral(", ")), QString());
     }
 
     // Without mnemonics the keys are Tab, Enter on the window's default button and Esc, which closes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,6 +12,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
+
+#include <functional>
 
 namespace tolvane::test {
 
@@ -118,6 +121,35 @@ inline QStringList shownLines(const QWidget *window, const QStringList &expected
         lines << key + u'=' + shownText(window, key);
     }
     return lines;
+}
+
+// The controls of the window that a screen reader reaches without hearing what they are: every shown
+// box, list, button and tick box of its accessibility tree needs a name or a label. Named by object name,
+// or by the object name of the control they belong to.
+inline QStringList unnamedControls(QWidget *window)
+{
+    static const QList<QAccessible::Role> controls {QAccessible::EditableText, QAccessible::ComboBox, QAccessible::List,
+        QAccessible::Tree, QAccessible::Table, QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::PushButton,
+        QAccessible::SpinBox};
+    QStringList unnamed;
+    std::function<void(QAccessibleInterface *, const QString &)> walk
+        = [&](QAccessibleInterface *node, const QString &owner) {
+              if (!node || node->state().invisible)
+                  return;
+              const QObject *object = node->object();
+              const QString name = object && !object->objectName().isEmpty() ? object->objectName() : owner;
+              if (controls.contains(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty()
+                  && node->relations(QAccessible::Label).isEmpty())
+                  unnamed << name + u'(' + QString::fromLatin1(object ? object->metaObject()->className() : "?") + u')';
+              // The rows and cells of a list are named by their own texts.
+              if (node->role() == QAccessible::List || node->role() == QAccessible::Tree
+                  || node->role() == QAccessible::Table)
+                  return;
+              for (int i = 0; i < node->childCount(); ++i)
+                  walk(node->child(i), name);
+          };
+    walk(QAccessible::queryAccessibleInterface(window), window->objectName());
+    return unnamed;
 }
 
 } // namespace tolvane::test
