@@ -485,8 +485,10 @@ void JournalWindow::onOpeningAdjustMenu()
     window.exec();
 }
 
+// Every reload makes the window normal again, at the form's place and size.
 void JournalWindow::placeWindow()
 {
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     const QScreen *screen = this->screen();
     if (!screen)
         return;
@@ -680,7 +682,7 @@ void JournalWindow::onModifyClicked()
     if (showEntryProblem(outcome) || !outcome.isDone())
         return;
     showInstantReport();
-    renderPage(m_model.showPageOf(outcome.record));
+    showPageOf(outcome.record);
     m_state.prompter().message(QStringLiteral("修改成功"), MessageFlags::Ok);
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
@@ -697,11 +699,19 @@ void JournalWindow::onDeleteClicked()
     const EntryOutcome outcome = m_model.deleteChosenEntry();
     if (showEntryProblem(outcome) || !outcome.isDone())
         return;
-    renderPage(m_model.showPageOf(outcome.record));
+    showPageOf(outcome.record);
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
     showInstantReport();
     m_state.prompter().message(QStringLiteral("删除成功"), MessageFlags::Ok);
+}
+
+// The edited entry's page is shown again as a jump to it shows it: its number stands in the page box.
+void JournalWindow::showPageOf(qint64 record)
+{
+    const JournalPage &page = m_model.showPageOf(record);
+    m_jumpBox->setText(QString::number(m_model.paging().journalCurrentPage()));
+    renderPage(page);
 }
 
 void JournalWindow::onFirstPageClicked()

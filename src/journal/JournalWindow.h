@@ -108,6 +108,7 @@ private:
     // Shows what kept an entry operation from being done; false when there was nothing to show.
     bool showEntryProblem(const EntryOutcome &outcome);
     void renderPage(const JournalPage &page);
+    void showPageOf(qint64 record);
     void showPageState();
     void restoreWindow();
     // Placeholder for the windows and actions that are not built yet.

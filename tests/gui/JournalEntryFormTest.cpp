@@ -321,6 +321,31 @@ private slots:
         QCOMPARE(f.entryButtons(), QStringLiteral("0001"));
     }
 
+    // The page shown again after a modify or a delete is the one the page box names, as a jump to it would
+    // show it.
+    void editedEntrysPageIsInThePageBox_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("modify") << "修改";
+        QTest::newRow("delete") << "删除";
+    }
+
+    void editedEntrysPageIsInThePageBox()
+    {
+        QFETCH(QString, button);
+        Form f(45);
+        f.open();
+        f.button("上一页按钮")->click();
+        f.clickRow(2); // record 23, on page 2
+        f.button("首页按钮")->click();
+        f.run.prompter.answerNext(MessageAnswer::Ok);
+        f.button(button.toUtf8().constData())->click();
+        QCOMPARE(f.run.prompter.shown.size(), button == QStringLiteral("删除") ? 2 : 1);
+        QCOMPARE(f.text("编辑框2"), QStringLiteral("2"));
+        QCOMPARE(f.rowCells(0).first(), QStringLiteral("21"));
+        QCOMPARE(f.control<QLabel>("当前页透明标签")->text(), QStringLiteral("当前第：2 页"));
+    }
+
     // With several accounts a bank kind asks for the account, showing each account's balance.
     void bankKindAsksForTheAccount()
     {

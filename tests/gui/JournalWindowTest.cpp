@@ -306,6 +306,27 @@ private slots:
         QCOMPARE(f.period.field(2, JournalField::CashBalance), QStringLiteral("203.00"));
     }
 
+    // Each reload makes the window normal again, whatever state it was left in.
+    void reloadMakesTheWindowNormal_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("maximised") << int(Qt::WindowMaximized);
+        QTest::newRow("minimised") << int(Qt::WindowMinimized);
+        QTest::newRow("full screen") << int(Qt::WindowFullScreen);
+    }
+
+    void reloadMakesTheWindowNormal()
+    {
+        QFETCH(int, state);
+        Fixture f(2);
+        f.open();
+        f.window->setWindowState(Qt::WindowStates(state));
+        QCOMPARE(int(f.window->windowState() & Qt::WindowStates(state)), state);
+        f.window->onCreated();
+        QCOMPARE(int(f.window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)),
+            int(Qt::WindowNoState));
+    }
+
     void unreadableOpeningIsReportedOnOpen()
     {
         TempRunDirectory run;
