@@ -119,6 +119,7 @@ private:
     BankAccountChooser m_chooseBankAccount;
     QStringList m_columnAccounts; // the accounts whose columns the list has
     bool m_pageSizeCheck = false;
+    bool m_placed = false; // the window has had its opening place and size
 
     QToolBar *m_toolbar = nullptr;
     QMenu *m_maintenanceMenu = nullptr;

@@ -5,6 +5,7 @@
 #include "store/JournalRecord.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -325,6 +326,38 @@ private slots:
         f.window->onCreated();
         QCOMPARE(int(f.window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)),
             int(Qt::WindowNoState));
+    }
+
+    // The first key the cashier types when the journal opens chooses the kind.
+    void opensWithTheFocusOnTheKind()
+    {
+        Fixture f(2);
+        f.openActive();
+        auto *kinds = f.control<QComboBox>("科目组合框");
+        QCOMPARE(QApplication::focusWidget(), kinds);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(kinds->currentText(), QStringLiteral("现金收入"));
+    }
+
+    // An enlarged window gives the list the room, so that every column up to 备注 is in view, and a reload
+    // keeps the size the cashier chose.
+    void enlargedWindowWidensTheList()
+    {
+        Fixture f(2);
+        f.open();
+        const QSize listBefore = f.list()->size();
+        const QSize centralBefore = f.window->centralWidget()->size();
+        f.window->resize(f.window->width() + 500, f.window->height() + 100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(f.window->width(), 1450);
+        // The list takes all the room the window gains.
+        QCOMPARE(f.list()->size() - listBefore, f.window->centralWidget()->size() - centralBefore);
+        QVERIFY(f.list()->height() > listBefore.height());
+        QVERIFY2(f.list()->header()->length() <= f.list()->viewport()->width(),
+            qPrintable(QString::number(f.list()->viewport()->width())));
+
+        f.window->onCreated();
+        QCOMPARE(f.list()->width(), listBefore.width() + 500);
     }
 
     void unreadableOpeningIsReportedOnOpen()
