@@ -29,9 +29,9 @@ void AddBankAccountWindow::buildForm()
         = makeAccountBoxes(QStringLiteral("添加银行账户"), QStringLiteral("银行组合框"), QStringLiteral("组合框1"));
     m_amountEdit->installEventFilter(this);
 
-    m_addButton = makeButton(QStringLiteral("添  加(&A)"), QStringLiteral("添加银行账户按钮1"), this);
-    m_deleteButton = makeButton(QStringLiteral("删  除(&D)"), QStringLiteral("按钮3"), this);
-    m_closeButton = makeButton(QStringLiteral("关  闭(&C)"), QStringLiteral("按钮2"), this);
+    m_addButton = makeButton(QStringLiteral("添  加"), QStringLiteral("添加银行账户按钮1"), this);
+    m_deleteButton = makeButton(QStringLiteral("删  除"), QStringLiteral("按钮3"), this);
+    m_closeButton = makeButton(QStringLiteral("关  闭"), QStringLiteral("按钮2"), this);
     m_addButton->setDefault(true);
 
     layOut(form, {m_addButton, m_deleteButton, m_closeButton});

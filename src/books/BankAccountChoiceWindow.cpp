@@ -73,10 +73,10 @@ void BankAccountChoiceWindow::onCreated(const QStringList &names, const QStringL
         m_ticks << tick;
     }
 
-    m_okButton = new QPushButton(QStringLiteral("确  定(&O)"), this);
+    m_okButton = new QPushButton(QStringLiteral("确  定"), this);
     m_okButton->setObjectName(QStringLiteral("选择银行帐号按钮1"));
     m_okButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("取  消(&C)"), this);
+    m_cancelButton = new QPushButton(QStringLiteral("取  消"), this);
     m_cancelButton->setObjectName(QStringLiteral("按钮2"));
     m_cancelButton->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;

@@ -33,6 +33,8 @@ QGridLayout *BankAccountFormWindow::makeAccountBoxes(
     m_nameCombo->setInsertPolicy(QComboBox::NoInsert);
     m_nameCombo->setMinimumWidth(180);
     m_nameCombo->setAccessibleName(QStringLiteral("银行账户"));
+    // The edit field inside the box is a control of its own to assistive technology.
+    m_nameCombo->lineEdit()->setAccessibleName(m_nameCombo->accessibleName());
 
     m_amountCombo = new QComboBox(this);
     m_amountCombo->setObjectName(amountObjectName);
@@ -40,6 +42,7 @@ QGridLayout *BankAccountFormWindow::makeAccountBoxes(
     m_amountCombo->setInsertPolicy(QComboBox::NoInsert);
     m_amountCombo->lineEdit()->setReadOnly(true);
     m_amountCombo->setAccessibleName(QStringLiteral("期初余额列表"));
+    m_amountCombo->lineEdit()->setAccessibleName(m_amountCombo->accessibleName());
     m_amountCombo->setMinimumWidth(120);
 
     auto *amountLabel = new QLabel(QStringLiteral("期初余额（元）："), this);

@@ -29,10 +29,10 @@ void BankAccountsWindow::buildForm()
     QGridLayout *form
         = makeAccountBoxes(QStringLiteral("银行账户管理"), QStringLiteral("银行组合框1"), QStringLiteral("组合框2"));
 
-    m_addButton = QtForms::makeButton(QStringLiteral("添  加(&A)"), QStringLiteral("按钮1"), this);
-    m_adjustButton = QtForms::makeButton(QStringLiteral("调  整(&T)"), QStringLiteral("按钮4"), this);
-    m_deleteButton = QtForms::makeButton(QStringLiteral("删  除(&D)"), QStringLiteral("按钮3"), this);
-    m_closeButton = QtForms::makeButton(QStringLiteral("关  闭(&C)"), QStringLiteral("按钮2"), this);
+    m_addButton = QtForms::makeButton(QStringLiteral("添  加"), QStringLiteral("按钮1"), this);
+    m_adjustButton = QtForms::makeButton(QStringLiteral("调  整"), QStringLiteral("按钮4"), this);
+    m_deleteButton = QtForms::makeButton(QStringLiteral("删  除"), QStringLiteral("按钮3"), this);
+    m_closeButton = QtForms::makeButton(QStringLiteral("关  闭"), QStringLiteral("按钮2"), this);
     for (QPushButton *b : {m_adjustButton, m_deleteButton, m_closeButton})
         b->setAutoDefault(false);
 

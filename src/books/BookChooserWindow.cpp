@@ -59,12 +59,15 @@ void BookChooserWindow::buildForm()
     m_bookList = new QListWidget(central);
     m_bookList->setObjectName(QStringLiteral("列表框1"));
     bookLabel->setBuddy(m_bookList);
+    // A list is announced by its accessible name alone; a label as buddy does not reach it.
+    m_bookList->setAccessibleName(bookLabel->text());
 
     auto *periodLabel = new QLabel(QStringLiteral("选择账务期间："), central);
     periodLabel->setObjectName(QStringLiteral("标签2"));
     m_periodList = new QListWidget(central);
     m_periodList->setObjectName(QStringLiteral("列表框2"));
     periodLabel->setBuddy(m_periodList);
+    m_periodList->setAccessibleName(periodLabel->text());
 
     m_openButton = QtForms::makeButton(QStringLiteral("打  开"), QStringLiteral("打开按钮"), central);
 

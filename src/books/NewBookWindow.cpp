@@ -37,7 +37,7 @@ void NewBookWindow::buildForm()
     QVBoxLayout *layout = fixedSizeColumn(this);
     layout->addLayout(date.row);
     layout->addLayout(form);
-    layout->addLayout(buildButtons(QStringLiteral("新建账套(&N)"), QStringLiteral("新建账套按钮")));
+    layout->addLayout(buildButtons(QStringLiteral("新建账套"), QStringLiteral("新建账套按钮")));
 
     chainTabOrder({m_dateBox, m_periodNumberEdit, m_bookEdit, m_unitEdit, m_cashEdit, m_bankEdit, m_bankAccountsButton,
         m_createButton, m_closeButton});

@@ -36,7 +36,7 @@ void NewPeriodWindow::buildForm()
 
     QVBoxLayout *layout = fixedSizeColumn(this);
     layout->addLayout(form);
-    layout->addLayout(buildButtons(QStringLiteral("新建期间(&N)"), QStringLiteral("新建期间按钮")));
+    layout->addLayout(buildButtons(QStringLiteral("新建期间"), QStringLiteral("新建期间按钮")));
 
     chainTabOrder(
         {m_cashEdit, m_bankEdit, m_bankAccountsButton, m_dateBox, m_periodNumberEdit, m_createButton, m_closeButton});

@@ -63,7 +63,7 @@ QGridLayout *PeriodFormWindow::buildBalanceForm()
     m_unitEdit = addLabelledLineEdit(form, 1, QStringLiteral("单位名称："), QStringLiteral("单位编辑框"), this);
     m_cashEdit = addLabelledLineEdit(form, 2, QStringLiteral("现金初额："), QStringLiteral("上期现金结余编辑框"), this);
     m_bankEdit = addLabelledLineEdit(form, 3, QStringLiteral("银行初额："), QStringLiteral("上期银行结余编辑框"), this);
-    m_bankAccountsButton = makeButton(QStringLiteral("银行多账户(&B)"), QStringLiteral("多账户"), this);
+    m_bankAccountsButton = makeButton(QStringLiteral("银行多账户"), QStringLiteral("多账户"), this);
     form->addWidget(m_bankAccountsButton, 3, 2);
     m_cashEdit->installEventFilter(this);
     m_bankEdit->installEventFilter(this);
@@ -73,7 +73,7 @@ QGridLayout *PeriodFormWindow::buildBalanceForm()
 QHBoxLayout *PeriodFormWindow::buildButtons(const QString &createText, const QString &createName)
 {
     m_createButton = makeButton(createText, createName, this);
-    m_closeButton = makeButton(QStringLiteral("关  闭(&C)"), QStringLiteral("按钮2"), this);
+    m_closeButton = makeButton(QStringLiteral("关  闭"), QStringLiteral("按钮2"), this);
     m_createButton->setDefault(true);
     return centredButtonRow({m_createButton, m_closeButton});
 }

@@ -73,10 +73,10 @@ void OpeningAdjustWindow::buildForm()
     m_periodNumberBox->setMinimumWidth(0);
     m_periodNumberBox->setFixedWidth(48);
 
-    m_adjustButton = new QPushButton(QStringLiteral("调  整(&T)"), this);
+    m_adjustButton = new QPushButton(QStringLiteral("调  整"), this);
     m_adjustButton->setObjectName(QStringLiteral("调整按钮"));
     m_adjustButton->setDefault(true);
-    m_closeButton = new QPushButton(QStringLiteral("关  闭(&C)"), this);
+    m_closeButton = new QPushButton(QStringLiteral("关  闭"), this);
     m_closeButton->setObjectName(QStringLiteral("按钮2"));
     m_closeButton->setAutoDefault(false);
 

@@ -273,7 +273,10 @@ QGroupBox *JournalWindow::buildEntryGroup()
     m_reasonCombo->setEditable(true);
     m_reasonCombo->setInsertPolicy(QComboBox::NoInsert);
     m_phraseButton = pictureButton("摘要库", QStringLiteral("摘要库"), QStyle::SP_FileDialogNewFolder, group);
-    grid->addWidget(labelFor("标签2", QStringLiteral("事    由："), m_reasonCombo, group), 1, 0);
+    QLabel *reasonLabel = labelFor("标签2", QStringLiteral("事    由："), m_reasonCombo, group);
+    // The edit field inside the box is a control of its own to assistive technology.
+    m_reasonCombo->lineEdit()->setAccessibleName(reasonLabel->text());
+    grid->addWidget(reasonLabel, 1, 0);
     grid->addWidget(m_reasonCombo, 1, 1, 1, 4);
     grid->addWidget(m_phraseButton, 1, 5);
 
@@ -317,6 +320,12 @@ QGroupBox *JournalWindow::buildEntryGroup()
     connect(m_newButton, &QPushButton::clicked, this, &JournalWindow::onNewClicked);
     // A kind chosen by the cashier (mouse or keys); setting the kind from code chooses nothing.
     connect(m_subjectCombo, &QComboBox::activated, this, &JournalWindow::onSubjectChosen);
+    // Screen readers look for the chosen kind among the box's items too, which the box marks only while
+    // they are popped up.
+    connect(m_subjectCombo, &QComboBox::currentIndexChanged, this, [this](int kind) {
+        QAbstractItemView *items = m_subjectCombo->view();
+        items->selectionModel()->setCurrentIndex(items->model()->index(kind, 0), QItemSelectionModel::ClearAndSelect);
+    });
     connect(m_amountBox, &QLineEdit::textChanged, this, &JournalWindow::onAmountChanged);
     m_amountBox->installEventFilter(this);
     connect(m_reasonCombo, &QComboBox::editTextChanged, this, &JournalWindow::onReasonTextChanged);
@@ -441,7 +450,7 @@ void JournalWindow::onCreated()
     m_entryNumberBox->setText(QString::number(m_model.nextEntryNumber()));
     showInstantReport();
 
-    setFocus();
+    m_subjectCombo->setFocus(); // the first key chooses the kind
     writeStatusBar();
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
@@ -482,15 +491,21 @@ void JournalWindow::onOpeningAdjustMenu()
     window.exec();
 }
 
+// Every reload makes the window normal again; the form's place and size are the window's when it opens, and
+// then the cashier may enlarge it, so that the list shows more of its columns.
 void JournalWindow::placeWindow()
 {
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (m_placed)
+        return;
     const QScreen *screen = this->screen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
     const int width = 950;
-    setFixedSize(width, std::max(available.height() - 50, 400));
+    resize(width, std::max(available.height() - 50, 400));
     move(available.x() + (available.width() - width) / 2, available.y() + 2);
+    m_placed = true;
 }
 
 // The list's per-account columns follow the period's accounts at every reload.
@@ -560,10 +575,18 @@ void JournalWindow::setAmountText(const QString &text)
 void JournalWindow::setEntryButtons(EntryButtons state)
 {
     const bool chosen = state == EntryButtons::EntryChosen;
-    m_deleteButton->setEnabled(chosen);
-    m_modifyButton->setEnabled(chosen);
-    m_newButton->setEnabled(state != EntryButtons::NewEntry);
-    m_saveButton->setEnabled(state == EntryButtons::NewEntry);
+    const std::pair<QPushButton *, bool> buttons[] = {{m_deleteButton, chosen}, {m_modifyButton, chosen},
+        {m_newButton, state != EntryButtons::NewEntry}, {m_saveButton, state == EntryButtons::NewEntry}};
+    // A pressed button that its own action disables would pass the focus on to the list, which would then
+    // show a row as current; the entry form starts again at its kind instead.
+    for (const auto &[button, enabled] : buttons)
+        if (!enabled && button->hasFocus())
+            m_subjectCombo->setFocus();
+    for (const auto &[button, enabled] : buttons)
+        button->setEnabled(enabled);
+    // While the form holds a new entry no row is chosen, and none shows as chosen.
+    if (state == EntryButtons::NewEntry)
+        m_journalList->selectionModel()->clear();
 }
 
 bool JournalWindow::showEntryProblem(const EntryOutcome &outcome)
@@ -682,7 +705,7 @@ void JournalWindow::onModifyClicked()
     if (showEntryProblem(outcome) || !outcome.isDone())
         return;
     showInstantReport();
-    renderPage(m_model.showPageOf(outcome.record));
+    showPageOf(outcome.record);
     m_state.prompter().message(QStringLiteral("修改成功"), MessageFlags::Ok);
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
@@ -699,11 +722,19 @@ void JournalWindow::onDeleteClicked()
     const EntryOutcome outcome = m_model.deleteChosenEntry();
     if (showEntryProblem(outcome) || !outcome.isDone())
         return;
-    renderPage(m_model.showPageOf(outcome.record));
+    showPageOf(outcome.record);
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
     showInstantReport();
     m_state.prompter().message(QStringLiteral("删除成功"), MessageFlags::Ok);
+}
+
+// The edited entry's page is shown again as a jump to it shows it: its number stands in the page box.
+void JournalWindow::showPageOf(qint64 record)
+{
+    const JournalPage &page = m_model.showPageOf(record);
+    m_jumpBox->setText(QString::number(m_model.paging().journalCurrentPage()));
+    renderPage(page);
 }
 
 void JournalWindow::onFirstPageClicked()

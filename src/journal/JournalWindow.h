@@ -108,6 +108,7 @@ private:
     // Shows what kept an entry operation from being done; false when there was nothing to show.
     bool showEntryProblem(const EntryOutcome &outcome);
     void renderPage(const JournalPage &page);
+    void showPageOf(qint64 record);
     void showPageState();
     void restoreWindow();
     // Placeholder for the windows and actions that are not built yet.
@@ -118,6 +119,7 @@ private:
     BankAccountChooser m_chooseBankAccount;
     QStringList m_columnAccounts; // the accounts whose columns the list has
     bool m_pageSizeCheck = false;
+    bool m_placed = false; // the window has had its opening place and size
 
     QToolBar *m_toolbar = nullptr;
     QMenu *m_maintenanceMenu = nullptr;

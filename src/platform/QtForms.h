@@ -21,7 +21,8 @@ namespace QtForms {
 inline constexpr QMargins dialogMargins {24, 20, 24, 16};
 inline constexpr int dialogSpacing = 14;
 
-// A label in front of a box in one row of a grid; the label is the box's buddy, so its mnemonic reaches the box.
+// A label in front of a box in one row of a grid; the label is the box's buddy, so that assistive technology
+// announces the box by the label's text.
 QLabel *addLabelledRow(QGridLayout *form, int row, const QString &labelText, QWidget *box);
 
 // A line box with its label in one row of a grid; the label gets labelName as object name when one is given.

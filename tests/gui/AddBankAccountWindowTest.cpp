@@ -89,9 +89,9 @@ private slots:
         const QLabel *label = labelWithText(f.window, QStringLiteral("期初余额（元）："));
         QVERIFY(label);
         QCOMPARE(label->buddy(), f.amountBox());
-        QVERIFY(f.addButton()->text().startsWith(QStringLiteral("添  加")));
-        QVERIFY(f.deleteButton()->text().startsWith(QStringLiteral("删  除")));
-        QVERIFY(f.closeButton()->text().startsWith(QStringLiteral("关  闭")));
+        QCOMPARE(f.addButton()->text(), QStringLiteral("添  加"));
+        QCOMPARE(f.deleteButton()->text(), QStringLiteral("删  除"));
+        QCOMPARE(f.closeButton()->text(), QStringLiteral("关  闭"));
         QVERIFY(f.addButton()->isDefault());
     }
 

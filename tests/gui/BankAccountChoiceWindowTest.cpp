@@ -73,9 +73,9 @@ private slots:
         QCOMPARE(control<QLabel>(&window, QStringLiteral("透明标签2"))->text(), QStringLiteral("当 前 余 额"));
         QCOMPARE(control<QLabel>(&window, QStringLiteral("透明标签3"))->text(), QStringLiteral("选  择"));
         auto *ok = control<QPushButton>(&window, QStringLiteral("选择银行帐号按钮1"));
-        QVERIFY(ok->text().startsWith(QStringLiteral("确  定")));
+        QCOMPARE(ok->text(), QStringLiteral("确  定"));
         QVERIFY(ok->isDefault());
-        QVERIFY(control<QPushButton>(&window, QStringLiteral("按钮2"))->text().startsWith(QStringLiteral("取  消")));
+        QCOMPARE(control<QPushButton>(&window, QStringLiteral("按钮2"))->text(), QStringLiteral("取  消"));
     }
 
     void confirmRule_data()

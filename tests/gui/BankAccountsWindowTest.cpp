@@ -86,10 +86,10 @@ private slots:
         const QLabel *label = labelWithText(f.window, QStringLiteral("期初余额（元）："));
         QVERIFY(label);
         QCOMPARE(label->buddy(), f.amountBox());
-        QVERIFY(f.addButton()->text().startsWith(QStringLiteral("添  加")));
-        QVERIFY(f.adjustButton()->text().startsWith(QStringLiteral("调  整")));
-        QVERIFY(f.deleteButton()->text().startsWith(QStringLiteral("删  除")));
-        QVERIFY(f.closeButton()->text().startsWith(QStringLiteral("关  闭")));
+        QCOMPARE(f.addButton()->text(), QStringLiteral("添  加"));
+        QCOMPARE(f.adjustButton()->text(), QStringLiteral("调  整"));
+        QCOMPARE(f.deleteButton()->text(), QStringLiteral("删  除"));
+        QCOMPARE(f.closeButton()->text(), QStringLiteral("关  闭"));
 
         f.choose(2);
         QCOMPARE(f.amountBox()->text(), QStringLiteral("20.50"));

@@ -6,6 +6,8 @@
 #include "store/PhraseLibrary.h"
 #include "store/RunPaths.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -360,6 +362,79 @@ private slots:
         QCOMPARE(f.reasonCombo()->currentText(), QString());
         QCOMPARE(f.text("编号编辑框"), QStringLiteral("46"));
         QCOMPARE(f.entryButtons(), QStringLiteral("0001"));
+    }
+
+    // The page shown again after a modify or a delete is the one the page box names, as a jump to it would
+    // show it.
+    void editedEntrysPageIsInThePageBox_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("modify") << "修改";
+        QTest::newRow("delete") << "删除";
+    }
+
+    void editedEntrysPageIsInThePageBox()
+    {
+        QFETCH(QString, button);
+        Form f(45);
+        f.open();
+        f.button("上一页按钮")->click();
+        f.clickRow(2); // record 23, on page 2
+        f.button("首页按钮")->click();
+        f.run.prompter.answerNext(MessageAnswer::Ok);
+        f.button(button.toUtf8().constData())->click();
+        QCOMPARE(f.run.prompter.shown.size(), button == QStringLiteral("删除") ? 2 : 1);
+        QCOMPARE(f.text("编辑框2"), QStringLiteral("2"));
+        QCOMPARE(f.rowCells(0).first(), QStringLiteral("21"));
+        QCOMPARE(f.control<QLabel>("当前页透明标签")->text(), QStringLiteral("当前第：2 页"));
+    }
+
+    // A button pressed and then disabled by its own action leaves no row of the list current or selected: the
+    // focus goes back to the start of the entry form, not into the list.
+    void noRowStaysChosenAfterAnEdit_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("modify") << "修改";
+        QTest::newRow("delete") << "删除";
+        QTest::newRow("new entry") << "新增";
+    }
+
+    void noRowStaysChosenAfterAnEdit()
+    {
+        QFETCH(QString, button);
+        Form f(5);
+        f.open();
+        f.clickRow(2);
+        f.run.prompter.answerNext(MessageAnswer::Ok);
+        QTest::mouseClick(f.button(button.toUtf8().constData()), Qt::LeftButton);
+        QCOMPARE(f.entryButtons(), QStringLiteral("0001"));
+        QCOMPARE(f.list()->selectedItems().size(), 0);
+        QVERIFY(!f.list()->currentItem());
+        QCOMPARE(QApplication::focusWidget(), f.kindCombo());
+    }
+
+    // A screen reader hears the chosen kind from the box and finds it selected among the box's items,
+    // whether the cashier chose it or a chosen row brought it.
+    void kindBoxTellsItsKind()
+    {
+        Form f(2);
+        f.open();
+        const auto told = [&f]() -> QString {
+            QAccessibleInterface *box = QAccessible::queryAccessibleInterface(f.kindCombo());
+            QStringList selected;
+            QAccessibleInterface *items = box->child(0);
+            for (int i = 0; items && i < items->childCount(); ++i)
+                if (items->child(i)->state().selected)
+                    selected << items->child(i)->text(QAccessible::Name);
+            return box->text(QAccessible::Value) + u'|' + selected.join(u',');
+        };
+        QCOMPARE(told(), QStringLiteral("|"));
+        f.chooseKind(1);
+        QCOMPARE(told(), QStringLiteral("现金支出|现金支出"));
+        f.clickRow(0);
+        QCOMPARE(told(), QStringLiteral("现金收入|现金收入"));
+        f.button("新增")->click();
+        QCOMPARE(told(), QStringLiteral("|"));
     }
 
     // With several accounts a bank kind asks for the account, showing each account's balance.

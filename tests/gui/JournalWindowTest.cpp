@@ -5,6 +5,7 @@
 #include "store/JournalRecord.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -304,6 +305,59 @@ private slots:
         QCOMPARE(f.text("上期现金余额编辑框"), QStringLiteral("200.00"));
         QCOMPARE(f.text("现余报编辑框"), QStringLiteral("203.00"));
         QCOMPARE(f.period.field(2, JournalField::CashBalance), QStringLiteral("203.00"));
+    }
+
+    // Each reload makes the window normal again, whatever state it was left in.
+    void reloadMakesTheWindowNormal_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("maximised") << int(Qt::WindowMaximized);
+        QTest::newRow("minimised") << int(Qt::WindowMinimized);
+        QTest::newRow("full screen") << int(Qt::WindowFullScreen);
+    }
+
+    void reloadMakesTheWindowNormal()
+    {
+        QFETCH(int, state);
+        Fixture f(2);
+        f.open();
+        f.window->setWindowState(Qt::WindowStates(state));
+        QCOMPARE(int(f.window->windowState() & Qt::WindowStates(state)), state);
+        f.window->onCreated();
+        QCOMPARE(int(f.window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)),
+            int(Qt::WindowNoState));
+    }
+
+    // The first key the cashier types when the journal opens chooses the kind.
+    void opensWithTheFocusOnTheKind()
+    {
+        Fixture f(2);
+        f.openActive();
+        auto *kinds = f.control<QComboBox>("科目组合框");
+        QCOMPARE(QApplication::focusWidget(), kinds);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(kinds->currentText(), QStringLiteral("现金收入"));
+    }
+
+    // An enlarged window gives the list the room, so that every column up to 备注 is in view, and a reload
+    // keeps the size the cashier chose.
+    void enlargedWindowWidensTheList()
+    {
+        Fixture f(2);
+        f.open();
+        const QSize listBefore = f.list()->size();
+        const QSize centralBefore = f.window->centralWidget()->size();
+        f.window->resize(f.window->width() + 500, f.window->height() + 100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(f.window->width(), 1450);
+        // The list takes all the room the window gains.
+        QCOMPARE(f.list()->size() - listBefore, f.window->centralWidget()->size() - centralBefore);
+        QVERIFY(f.list()->height() > listBefore.height());
+        QVERIFY2(f.list()->header()->length() <= f.list()->viewport()->width(),
+            qPrintable(QString::number(f.list()->viewport()->width())));
+
+        f.window->onCreated();
+        QCOMPARE(f.list()->width(), listBefore.width() + 500);
     }
 
     void unreadableOpeningIsReportedOnOpen()

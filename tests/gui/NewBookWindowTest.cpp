@@ -96,10 +96,10 @@ private slots:
         QCOMPARE(f.dateBox()->date(), f.run.clock.today());
         QCOMPARE(f.dateBox()->displayFormat(), QStringLiteral("yyyy年M月d日"));
         QVERIFY(f.dateBox()->calendarPopup());
-        QVERIFY(f.accountsButton()->text().startsWith(QStringLiteral("银行多账户")));
-        QVERIFY(f.createButton()->text().startsWith(QStringLiteral("新建账套")));
+        QCOMPARE(f.accountsButton()->text(), QStringLiteral("银行多账户"));
+        QCOMPARE(f.createButton()->text(), QStringLiteral("新建账套"));
         QVERIFY(f.createButton()->isDefault());
-        QVERIFY(f.control<QPushButton>("按钮2")->text().startsWith(QStringLiteral("关  闭")));
+        QCOMPARE(f.control<QPushButton>("按钮2")->text(), QStringLiteral("关  闭"));
     }
 
     void creatingAsksWhetherToGoOn_data()

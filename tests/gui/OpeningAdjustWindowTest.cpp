@@ -95,9 +95,9 @@ private slots:
         QVERIFY(!f.control<QLineEdit>("编辑框2")->isEnabled());
         // One account: its opening is typed here, the accounts window is not reached.
         QVERIFY(!f.control<QToolButton>("多账户")->isEnabled());
-        QVERIFY(f.adjustButton()->text().startsWith(QStringLiteral("调  整")));
+        QCOMPARE(f.adjustButton()->text(), QStringLiteral("调  整"));
         QVERIFY(f.adjustButton()->isDefault());
-        QVERIFY(f.closeButton()->text().startsWith(QStringLiteral("关  闭")));
+        QCOMPARE(f.closeButton()->text(), QStringLiteral("关  闭"));
     }
 
     void severalAccountsShowTheirSum()

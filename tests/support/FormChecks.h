@@ -1,11 +1,19 @@
 #pragma once
 
+#include <QAccessible>
+#include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
+
+#include <functional>
 
 namespace tolvane::test {
 
@@ -45,6 +53,103 @@ inline void closeBy(const QString &how, QWidget *window, QPushButton *closeButto
         QTest::keyClick(window, Qt::Key_Escape);
     else
         window->close();
+}
+
+// The items of a menu, "|" between them, "-" for a separator.
+inline QString menuItems(const QMenu *menu)
+{
+    QStringList items;
+    for (const QAction *action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return items.join(u'|');
+}
+
+// The texts of a window, each for a key: "window" is its caption; an object name the text of that button,
+// check box, label, action or group box, the items of that menu ("-" a separator, "|" between them) or the
+// column titles of that list; "<name>:label" the text of the label whose buddy the control is; "<name>:tip"
+// an action's tool tip; "menu:<title>" the items of that menu of the menu bar.
+inline QString shownText(const QWidget *window, const QString &key)
+{
+    const QString missing = QStringLiteral("(no such control)");
+    if (key == QLatin1String("window"))
+        return window->windowTitle();
+    if (key.startsWith(QLatin1String("menu:"))) {
+        for (const QMenuBar *bar : window->findChildren<QMenuBar *>())
+            for (const QAction *action : bar->actions())
+                if (action->menu() && action->text() == key.mid(5))
+                    return menuItems(action->menu());
+        return missing;
+    }
+    const qsizetype colon = key.indexOf(u':');
+    const QString name = colon < 0 ? key : key.left(colon);
+    const QString part = colon < 0 ? QString() : key.mid(colon + 1);
+    const QObject *found = window->findChild<QObject *>(name);
+    if (!found)
+        return missing;
+    if (part == QLatin1String("label")) {
+        for (const QLabel *label : window->findChildren<QLabel *>())
+            if (label->buddy() == found)
+                return label->text();
+        return QStringLiteral("(no label)");
+    }
+    if (const auto *action = qobject_cast<const QAction *>(found))
+        return part == QLatin1String("tip") ? action->toolTip() : action->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(found))
+        return button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(found))
+        return label->text();
+    if (const auto *group = qobject_cast<const QGroupBox *>(found))
+        return group->title();
+    if (const auto *menu = qobject_cast<const QMenu *>(found))
+        return menuItems(menu);
+    if (const auto *list = qobject_cast<const QTreeWidget *>(found)) {
+        QStringList titles;
+        for (int column = 0; column < list->columnCount(); ++column)
+            titles << list->headerItem()->text(column);
+        return titles.join(u'|');
+    }
+    return QStringLiteral("(no text)");
+}
+
+// What the window shows for the keys of "key=text" lines, as lines of the same form: compared with the lines,
+// a failure names the control and both texts.
+inline QStringList shownLines(const QWidget *window, const QStringList &expected)
+{
+    QStringList lines;
+    for (const QString &line : expected) {
+        const QString key = line.section(u'=', 0, 0);
+        lines << key + u'=' + shownText(window, key);
+    }
+    return lines;
+}
+
+// The controls of the window that a screen reader reaches without hearing what they are: every shown
+// box, list, button and tick box of its accessibility tree needs a name or a label. Named by object name,
+// or by the object name of the control they belong to.
+inline QStringList unnamedControls(QWidget *window)
+{
+    static const QList<QAccessible::Role> controls {QAccessible::EditableText, QAccessible::ComboBox, QAccessible::List,
+        QAccessible::Tree, QAccessible::Table, QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::PushButton,
+        QAccessible::SpinBox};
+    QStringList unnamed;
+    std::function<void(QAccessibleInterface *, const QString &)> walk
+        = [&](QAccessibleInterface *node, const QString &owner) {
+              if (!node || node->state().invisible)
+                  return;
+              const QObject *object = node->object();
+              const QString name = object && !object->objectName().isEmpty() ? object->objectName() : owner;
+              if (controls.contains(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty()
+                  && node->relations(QAccessible::Label).isEmpty())
+                  unnamed << name + u'(' + QString::fromLatin1(object ? object->metaObject()->className() : "?") + u')';
+              // The rows and cells of a list are named by their own texts.
+              if (node->role() == QAccessible::List || node->role() == QAccessible::Tree
+                  || node->role() == QAccessible::Table)
+                  return;
+              for (int i = 0; i < node->childCount(); ++i)
+                  walk(node->child(i), name);
+          };
+    walk(QAccessible::queryAccessibleInterface(window), window->objectName());
+    return unnamed;
 }
 
 } // namespace tolvane::test
