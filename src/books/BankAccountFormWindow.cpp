@@ -16,7 +16,7 @@
 namespace tolvane {
 
 BankAccountFormWindow::BankAccountFormWindow(AppState &state, TotalReceiver receiveTotal, QWidget *parent)
-    : QDialog(parent), m_state(state), m_receiveTotal(std::move(receiveTotal))
+    : QDialog(parent), m_state(state), m_prompter(state.prompter(), this), m_receiveTotal(std::move(receiveTotal))
 {
     setModal(true);
 }
@@ -97,7 +97,7 @@ void BankAccountFormWindow::onAccountChosen(int index)
 void BankAccountFormWindow::addAccount(const QString &opening)
 {
     m_amountCombo->setEditText(opening);
-    switch (addBankAccount(m_accounts, store(), m_state.prompter(), m_nameCombo->currentText(), opening)) {
+    switch (addBankAccount(m_accounts, store(), m_prompter, m_nameCombo->currentText(), opening)) {
     case AddAccountOutcome::Duplicate:
         m_nameCombo->setEditText(QString());
         return;
@@ -122,7 +122,7 @@ void BankAccountFormWindow::saveAccounts()
 {
     QString error;
     if (!store().save(m_accounts, &error))
-        m_state.prompter().message(
+        m_prompter.message(
             QStringLiteral("银行账户未能保存。\n") + error, MessageFlags::IconStop, QStringLiteral("错误"));
 }
 

@@ -9,6 +9,7 @@
 namespace tolvane {
 
 class AppState;
+class Prompter;
 
 // What the new book window holds when its create button is pressed; texts as typed.
 struct NewBookForm
@@ -43,11 +44,11 @@ enum class CreationOutcome {
 // creates the book: its folders, its first period's settings and table (fields named after the bank
 // accounts when the book has several) and its claims table. Either all of it is made or none of it.
 // Success messages are the window's.
-CreationOutcome createBook(AppState &state, const NewBookForm &form);
+CreationOutcome createBook(AppState &state, Prompter &prompter, const NewBookForm &form);
 
 // Refuses an existing period, asks for the start date and creates the period's table, folder and settings,
 // copying the book's bank accounts. Either all of it is made or none of it.
-CreationOutcome createPeriod(AppState &state, const NewPeriodForm &form);
+CreationOutcome createPeriod(AppState &state, Prompter &prompter, const NewPeriodForm &form);
 
 // A book exists when its folder holds more than the settings file that entering bank accounts for a book
 // not created yet leaves there.

@@ -73,7 +73,7 @@ void ChangePasswordWindow::onOldPasswordChanged()
 
 void ChangePasswordWindow::onOkClicked()
 {
-    const UserFormResult result = changePassword(m_state, m_storedPasswordDigest, m_oldPasswordEdit->text(),
+    const UserFormResult result = changePassword(m_state, m_prompter, m_storedPasswordDigest, m_oldPasswordEdit->text(),
         m_newPasswordEdit->text(), m_confirmationEdit->text());
     if (result.done) {
         accept();

@@ -114,7 +114,8 @@ QString weekdayText(const QDate &date)
 } // namespace
 
 JournalWindow::JournalWindow(AppState &state, QWidget *parent)
-    : QMainWindow(parent), m_state(state), m_model(state.periodTable, state.currentPeriodPath)
+    : QMainWindow(parent), m_state(state), m_prompter(state.prompter(), this),
+      m_model(state.periodTable, state.currentPeriodPath)
 {
     initJournalResources();
     setAttribute(Qt::WA_DeleteOnClose);
@@ -447,7 +448,7 @@ void JournalWindow::onCreated()
     setEntryButtons(EntryButtons::NewEntry);
     onLastPageClicked();
     if (!problem.isEmpty())
-        m_state.prompter().message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
+        m_prompter.message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
 }
 
 QString JournalWindow::previousBankBalanceText() const
@@ -472,7 +473,7 @@ void JournalWindow::rebuildFromOpenings()
 {
     const QString problem = m_model.rebuildFromOpenings();
     if (!problem.isEmpty())
-        m_state.prompter().message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
+        m_prompter.message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
     onCreated();
 }
 
@@ -569,11 +570,11 @@ void JournalWindow::setEntryButtons(EntryButtons state)
 bool JournalWindow::showEntryProblem(const EntryOutcome &outcome)
 {
     if (!outcome.refusal.isEmpty()) {
-        m_state.prompter().message(outcome.refusal, MessageFlags::Ok);
+        m_prompter.message(outcome.refusal, MessageFlags::Ok);
         return true;
     }
     if (!outcome.failure.isEmpty()) {
-        m_state.prompter().message(outcome.failure, MessageFlags::IconStop, QStringLiteral("错误"));
+        m_prompter.message(outcome.failure, MessageFlags::IconStop, QStringLiteral("错误"));
         return true;
     }
     return false;
@@ -584,7 +585,7 @@ void JournalWindow::onNewClicked()
     m_model.startNewEntry();
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
-    m_state.prompter().message(QStringLiteral("输入新的账务信息，增加新的凭证。"), MessageFlags::IconInformation);
+    m_prompter.message(QStringLiteral("输入新的账务信息，增加新的凭证。"), MessageFlags::IconInformation);
 }
 
 void JournalWindow::onSubjectChosen()
@@ -640,7 +641,7 @@ void JournalWindow::onDateChanged(const QDate &date)
     m_model.draft().date = date;
     const std::optional<QDate> start = m_model.periodStartDate();
     if (start && date < *start)
-        m_state.prompter().message(QStringLiteral("日期选择错误！"), MessageFlags::IconStop, QStringLiteral("错误"));
+        m_prompter.message(QStringLiteral("日期选择错误！"), MessageFlags::IconStop, QStringLiteral("错误"));
 }
 
 // A save that is refused or fails leaves the form as typed; a saved entry shows on the last page.
@@ -678,7 +679,7 @@ void JournalWindow::onModifyClicked()
         return;
     showInstantReport();
     renderPage(m_model.showPageOf(outcome.record));
-    m_state.prompter().message(QStringLiteral("修改成功"), MessageFlags::Ok);
+    m_prompter.message(QStringLiteral("修改成功"), MessageFlags::Ok);
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
 }
@@ -687,8 +688,8 @@ void JournalWindow::onDeleteClicked()
 {
     if (m_model.chosenRecord() == 0)
         return;
-    const int answer = m_state.prompter().message(
-        QStringLiteral("确认要删除该笔账吗？"), MessageFlags::OkCancel, QStringLiteral("询问"));
+    const int answer
+        = m_prompter.message(QStringLiteral("确认要删除该笔账吗？"), MessageFlags::OkCancel, QStringLiteral("询问"));
     if (answer != MessageAnswer::Ok)
         return;
     const EntryOutcome outcome = m_model.deleteChosenEntry();
@@ -698,7 +699,7 @@ void JournalWindow::onDeleteClicked()
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
     showInstantReport();
-    m_state.prompter().message(QStringLiteral("删除成功"), MessageFlags::Ok);
+    m_prompter.message(QStringLiteral("删除成功"), MessageFlags::Ok);
 }
 
 void JournalWindow::onFirstPageClicked()
@@ -725,7 +726,7 @@ void JournalWindow::onJumpClicked()
 {
     const QString refusal = m_model.showPage(m_jumpBox->text());
     if (!refusal.isEmpty()) {
-        m_state.prompter().message(refusal, MessageFlags::IconInformation);
+        m_prompter.message(refusal, MessageFlags::IconInformation);
         return;
     }
     renderPage(m_model.shownPage());
@@ -775,8 +776,8 @@ void JournalWindow::onPageSizeChanged()
     m_pageSizeCheck = true;
     m_pageSizeBox->setText(QString::number(size.value_or(current)));
     if (!size) {
-        m_state.prompter().message(QStringLiteral("每页显示的笔数应为 1 到 ")
-                + QString::number(JournalPaging::maxPageSize) + QStringLiteral(" 之间的整数。"),
+        m_prompter.message(QStringLiteral("每页显示的笔数应为 1 到 ") + QString::number(JournalPaging::maxPageSize)
+                + QStringLiteral(" 之间的整数。"),
             MessageFlags::IconInformation);
     }
     m_pageSizeCheck = false;
@@ -879,7 +880,7 @@ void JournalWindow::onTrayQuitMenu()
 
 void JournalWindow::onQuitMenu()
 {
-    const int answer = m_state.prompter().message(
+    const int answer = m_prompter.message(
         QStringLiteral("建议您备份账套数据库，以免在系统出现故障时进行数据库恢复，确定要关闭Tolvane系统吗？"),
         MessageFlags::YesNo | MessageFlags::IconQuestion, QStringLiteral("询问"));
     if (answer == MessageAnswer::Yes)
@@ -893,7 +894,7 @@ void JournalWindow::onDestroyed()
 
 void JournalWindow::notYetBuilt()
 {
-    m_state.prompter().message(QStringLiteral("此功能尚未完成"), MessageFlags::IconInformation, notice);
+    m_prompter.message(QStringLiteral("此功能尚未完成"), MessageFlags::IconInformation, notice);
 }
 
 } // namespace tolvane

@@ -97,7 +97,7 @@ private slots:
         if (!names.isEmpty())
             storeAccounts(run.path(), book, names, openings);
 
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
         QCOMPARE(run.prompter.texts(), QStringList {question});
 
         QStringList expected {QStringLiteral("data"), QStringLiteral("data/帐"), QStringLiteral("data/帐/2021年3月1日"),
@@ -173,7 +173,7 @@ private slots:
         QFETCH(QString, message);
         TempRunDirectory run;
         const QStringList before = tree(run.path());
-        QCOMPARE(createBook(*run.state, form), CreationOutcome::Refused);
+        QCOMPARE(createBook(*run.state, run.prompter, form), CreationOutcome::Refused);
         QCOMPARE(run.prompter.texts(), QStringList {message});
         QCOMPARE(run.prompter.shown.first().caption, QStringLiteral("提示"));
         QCOMPARE(tree(run.path()), before);
@@ -182,12 +182,12 @@ private slots:
     void existingBookIsRefused()
     {
         TempRunDirectory run;
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
         run.prompter.clear();
         const QStringList before = tree(run.path());
         NewBookForm again = bookForm();
         again.startDate = QDate(2022, 1, 1);
-        QCOMPARE(createBook(*run.state, again), CreationOutcome::Refused);
+        QCOMPARE(createBook(*run.state, run.prompter, again), CreationOutcome::Refused);
         QCOMPARE(run.prompter.texts(), QStringList {QStringLiteral("账套已存在,新建失败")});
         QCOMPARE(tree(run.path()), before);
     }
@@ -197,7 +197,7 @@ private slots:
         TempRunDirectory run;
         storeAccounts(run.path(), book, {QStringLiteral("工行")}, {QStringLiteral("1.00")});
         QVERIFY(!bookExists(run.path(), book));
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
         QVERIFY(bookExists(run.path(), book));
         // One account: its list is copied, the fields keep their names.
         RecordTable journal;
@@ -213,17 +213,17 @@ private slots:
         TempRunDirectory run;
         const QStringList before = tree(run.path());
         run.prompter.answerNext(MessageAnswer::Cancel);
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Cancelled);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Cancelled);
         QCOMPARE(run.prompter.texts(), QStringList {question});
         QCOMPARE(tree(run.path()), before);
 
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
         run.prompter.clear();
         const QStringList withBook = tree(run.path());
         run.prompter.answerNext(MessageAnswer::Cancel);
         NewPeriodForm next {book, QStringLiteral("某单位"), QStringLiteral("1.00"), QStringLiteral("2.00"),
             QStringLiteral("2"), QDate(2021, 4, 1)};
-        QCOMPARE(createPeriod(*run.state, next), CreationOutcome::Cancelled);
+        QCOMPARE(createPeriod(*run.state, run.prompter, next), CreationOutcome::Cancelled);
         QCOMPARE(tree(run.path()), withBook);
     }
 
@@ -235,7 +235,7 @@ private slots:
         // After the checks something takes the place of the period's table.
         prompter.trigger = question;
         prompter.action = [&run] { QVERIFY(QDir(run.path()).mkpath(QStringLiteral("data/帐/2021年3月1日.edb"))); };
-        QCOMPARE(createBook(state, bookForm()), CreationOutcome::Failed);
+        QCOMPARE(createBook(state, prompter, bookForm()), CreationOutcome::Failed);
 
         QStringList found = tree(run.path());
         found.sort();
@@ -255,7 +255,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const QStringList before = tree(run.path());
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Failed);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Failed);
         QCOMPARE(tree(run.path()), before);
         QCOMPARE(run.prompter.shown.last().caption, QStringLiteral("错误"));
         QVERIFY(run.prompter.lastText().contains(QDir::toNativeSeparators(run.file(QStringLiteral("期末备份/帐")))));
@@ -264,7 +264,7 @@ private slots:
     void newPeriodCopiesTheBookAccountsAndItsNumber()
     {
         TempRunDirectory run;
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
         storeAccounts(run.path(), book, {QStringLiteral("工行"), QStringLiteral("农行")},
             {QStringLiteral("10.00"), QStringLiteral("20.00")});
         run.state->multiBankAccounts = false;
@@ -272,7 +272,7 @@ private slots:
 
         const NewPeriodForm next {book, QStringLiteral("某单位"), QStringLiteral("12.5"), QString(),
             QStringLiteral("第二"), QDate(2021, 4, 1)};
-        QCOMPARE(createPeriod(*run.state, next), CreationOutcome::Created);
+        QCOMPARE(createPeriod(*run.state, run.prompter, next), CreationOutcome::Created);
         QCOMPARE(run.prompter.texts(), QStringList {QStringLiteral("账务期间初始日期为：2021年4月1日，确定吗？")});
         const RunPaths paths(run.path());
         const QMap<QString, QString> keys {{QStringLiteral("sqxjjy"), QStringLiteral("12.50")},
@@ -291,11 +291,11 @@ private slots:
     void existingPeriodIsRefused()
     {
         TempRunDirectory run;
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
         run.prompter.clear();
         const QStringList before = tree(run.path());
         const NewPeriodForm same {book, QStringLiteral("某单位"), {}, {}, {}, QDate(2021, 3, 1)};
-        QCOMPARE(createPeriod(*run.state, same), CreationOutcome::Refused);
+        QCOMPARE(createPeriod(*run.state, run.prompter, same), CreationOutcome::Refused);
         QCOMPARE(run.prompter.texts(), QStringList {QStringLiteral("账务期间已存在,新建失败")});
         QCOMPARE(run.prompter.shown.first().caption, QStringLiteral("提示"));
         QCOMPARE(tree(run.path()), before);
@@ -304,12 +304,12 @@ private slots:
     void periodTableThatCannotBeMadeLeavesNothingOfThePeriod()
     {
         TempRunDirectory run;
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
         QVERIFY(QDir(run.path()).mkpath(QStringLiteral("data/帐/2021年4月1日.edb")));
         run.prompter.clear();
         const QStringList before = tree(run.path());
         const NewPeriodForm next {book, QStringLiteral("某单位"), {}, {}, {}, QDate(2021, 4, 1)};
-        QCOMPARE(createPeriod(*run.state, next), CreationOutcome::Failed);
+        QCOMPARE(createPeriod(*run.state, run.prompter, next), CreationOutcome::Failed);
         QCOMPARE(run.prompter.texts().last(), QStringLiteral("帐\\2021年4月1日账务期间创建失败"));
         QCOMPARE(tree(run.path()), before);
     }
