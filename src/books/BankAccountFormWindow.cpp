@@ -26,11 +26,8 @@ QGridLayout *BankAccountFormWindow::makeAccountBoxes(
 {
     setWindowTitle(title);
 
-    m_nameCombo = new QComboBox(this);
-    m_nameCombo->setObjectName(nameObjectName);
-    m_nameCombo->setEditable(true);
-    // Items come only through the add button and its rules, never from Enter in the box.
-    m_nameCombo->setInsertPolicy(QComboBox::NoInsert);
+    // Items come only through the add button and its rules; a name is stored as typed.
+    m_nameCombo = QtForms::makeTypedTextCombo(nameObjectName, this);
     m_nameCombo->setMinimumWidth(180);
     m_nameCombo->setAccessibleName(QStringLiteral("银行账户"));
 

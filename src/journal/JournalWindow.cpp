@@ -6,6 +6,7 @@
 #include "platform/ChineseNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "platform/QtForms.h"
 #include "store/DateText.h"
 #include "store/EntryKind.h"
 #include "store/PhraseLibrary.h"
@@ -269,10 +270,8 @@ QGroupBox *JournalWindow::buildEntryGroup()
     grid->addWidget(labelFor("标签4", QStringLiteral("时    间："), m_dateBox, group), 0, 3);
     grid->addWidget(m_dateBox, 0, 4);
 
-    m_reasonCombo = new QComboBox(group);
-    m_reasonCombo->setObjectName(QStringLiteral("事由组合框"));
-    m_reasonCombo->setEditable(true);
-    m_reasonCombo->setInsertPolicy(QComboBox::NoInsert);
+    // The phrases are offered in the list; the reason is stored as typed.
+    m_reasonCombo = QtForms::makeTypedTextCombo(QStringLiteral("事由组合框"), group);
     m_phraseButton = pictureButton("摘要库", QStringLiteral("摘要库"), QStyle::SP_FileDialogNewFolder, group);
     grid->addWidget(labelFor("标签2", QStringLiteral("事    由："), m_reasonCombo, group), 1, 0);
     grid->addWidget(m_reasonCombo, 1, 1, 1, 4);

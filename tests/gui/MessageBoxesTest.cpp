@@ -1,3 +1,4 @@
+#include "FormChecks.h"
 #include "ModalWatcher.h"
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
@@ -52,14 +53,6 @@ void pressButton(QDialog *dialog, const QString &text)
     QFAIL(qPrintable(QStringLiteral("no button ") + text));
 }
 
-template<typename T> T *control(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QString::fromUtf8(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
 } // namespace
 
 class MessageBoxesTest : public QObject
@@ -89,13 +82,13 @@ private slots:
         bool chooserHidden = false;
         modals.then([&chooserHidden, &state](QDialog *newBook) {
             chooserHidden = !qobject_cast<QWidget *>(state.bookChooserWindow.data())->isVisible();
-            control<QLineEdit>(newBook, "编辑框1")->setText(QStringLiteral("帐"));
-            control<QPushButton>(newBook, "多账户")->click();
+            controlOf<QLineEdit>(newBook, "编辑框1")->setText(QStringLiteral("帐"));
+            controlOf<QPushButton>(newBook, "多账户")->click();
         });
         modals.then([](QDialog *accounts) {
-            control<QComboBox>(accounts, "银行组合框")->setEditText(QStringLiteral("ICBC"));
-            control<QLineEdit>(accounts, "编辑框1")->setText(QStringLiteral("10000"));
-            control<QPushButton>(accounts, "添加银行账户按钮1")->click();
+            controlOf<QComboBox>(accounts, "银行组合框")->setEditText(QStringLiteral("ICBC"));
+            controlOf<QLineEdit>(accounts, "编辑框1")->setText(QStringLiteral("10000"));
+            controlOf<QPushButton>(accounts, "添加银行账户按钮1")->click();
         });
         modals.then(answerBox);
         modals.then(answerBox);
