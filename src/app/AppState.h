@@ -24,6 +24,8 @@ public:
     ~AppState() override;
 
     const QString &runDirectory() const { return m_runDirectory; }
+    // The shared seams. A window speaks through its own WindowPrompter and WindowFileChooser on them, so
+    // that its message boxes and file dialogs are over it.
     Prompter &prompter() const { return *m_prompter; }
     FileChooser &fileChooser() const { return *m_fileChooser; }
     const Clock &clock() const { return *m_clock; }

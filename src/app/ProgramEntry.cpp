@@ -37,6 +37,9 @@ int programEntry(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The program ends only where it ends itself (AppState::endProgram), never because its last shown
+    // window closed: at the first start the chooser is still hidden while the new book window asks.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     // The program speaks Chinese: Qt's own dialog buttons too, whatever the system's language.
     QTranslator qtTexts;

@@ -50,7 +50,7 @@ void AddUserWindow::buildForm()
 void AddUserWindow::onOkClicked()
 {
     const UserFormResult result
-        = addUser(m_state, m_nameEdit->text(), m_passwordEdit->text(), m_confirmationEdit->text());
+        = addUser(m_state, m_prompter, m_nameEdit->text(), m_passwordEdit->text(), m_confirmationEdit->text());
     if (result.done) {
         m_nameEdit->clear();
         m_passwordEdit->clear();

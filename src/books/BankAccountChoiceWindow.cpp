@@ -38,7 +38,7 @@ QLabel *columnHead(const char *name, const QString &text, QWidget *parent)
 
 BankAccountChoiceWindow::BankAccountChoiceWindow(
     AppState &state, const QStringList &names, const QStringList &balances, QWidget *parent)
-    : QDialog(parent), m_state(state)
+    : QDialog(parent), m_state(state), m_prompter(state.prompter(), this)
 {
     setModal(true);
     setWindowTitle(QStringLiteral("银行账户选择"));
@@ -108,7 +108,7 @@ void BankAccountChoiceWindow::onOkClicked()
             continue;
         const QString question
             = QStringLiteral("您选择的是") + m_nameBoxes[i - 1]->text() + QStringLiteral("，确定吗？");
-        if (m_state.prompter().message(
+        if (m_prompter.message(
                 question, MessageFlags::OkCancel | MessageFlags::IconQuestion, QStringLiteral("银行账号选择"))
             == MessageAnswer::Ok) {
             m_chosen = i;
@@ -116,7 +116,7 @@ void BankAccountChoiceWindow::onOkClicked()
             return;
         }
     }
-    m_state.prompter().message(QStringLiteral("请选择发生业务的银行账户"), MessageFlags::Ok);
+    m_prompter.message(QStringLiteral("请选择发生业务的银行账户"), MessageFlags::Ok);
 }
 
 void BankAccountChoiceWindow::onCancelClicked()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Prompter.h"
+
 #include <QDialog>
 #include <QList>
 #include <QStringList>
@@ -36,6 +38,7 @@ private:
     void onCancelClicked();
 
     AppState &m_state;
+    WindowPrompter m_prompter; // the window's messages are over it
     QList<QLineEdit *> m_nameBoxes;
     QList<QRadioButton *> m_ticks;
     QPushButton *m_okButton = nullptr;

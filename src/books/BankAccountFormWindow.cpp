@@ -16,7 +16,7 @@
 namespace tolvane {
 
 BankAccountFormWindow::BankAccountFormWindow(AppState &state, TotalReceiver receiveTotal, QWidget *parent)
-    : QDialog(parent), m_state(state), m_receiveTotal(std::move(receiveTotal))
+    : QDialog(parent), m_state(state), m_prompter(state.prompter(), this), m_receiveTotal(std::move(receiveTotal))
 {
     setModal(true);
 }
@@ -26,11 +26,8 @@ QGridLayout *BankAccountFormWindow::makeAccountBoxes(
 {
     setWindowTitle(title);
 
-    m_nameCombo = new QComboBox(this);
-    m_nameCombo->setObjectName(nameObjectName);
-    m_nameCombo->setEditable(true);
-    // Items come only through the add button and its rules, never from Enter in the box.
-    m_nameCombo->setInsertPolicy(QComboBox::NoInsert);
+    // Items come only through the add button and its rules; a name is stored as typed.
+    m_nameCombo = QtForms::makeTypedTextCombo(nameObjectName, this);
     m_nameCombo->setMinimumWidth(180);
     m_nameCombo->setAccessibleName(QStringLiteral("银行账户"));
     // The edit field inside the box is a control of its own to assistive technology.
@@ -100,7 +97,7 @@ void BankAccountFormWindow::onAccountChosen(int index)
 void BankAccountFormWindow::addAccount(const QString &opening)
 {
     m_amountCombo->setEditText(opening);
-    switch (addBankAccount(m_accounts, store(), m_state.prompter(), m_nameCombo->currentText(), opening)) {
+    switch (addBankAccount(m_accounts, store(), m_prompter, m_nameCombo->currentText(), opening)) {
     case AddAccountOutcome::Duplicate:
         m_nameCombo->setEditText(QString());
         return;
@@ -128,7 +125,7 @@ void BankAccountFormWindow::saveAccounts()
         return;
     QString error;
     if (!store().save(m_accounts, &error))
-        m_state.prompter().message(
+        m_prompter.message(
             QStringLiteral("银行账户未能保存。\n") + error, MessageFlags::IconStop, QStringLiteral("错误"));
 }
 

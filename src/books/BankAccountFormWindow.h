@@ -1,6 +1,7 @@
 #pragma once
 
 #include "books/BankAccountList.h"
+#include "platform/Prompter.h"
 
 #include <QDialog>
 
@@ -45,6 +46,7 @@ protected:
     void saveAccounts();
 
     AppState &m_state;
+    WindowPrompter m_prompter; // the window's messages are over it
     TotalReceiver m_receiveTotal;
     BankAccountList m_accounts;
     QComboBox *m_nameCombo = nullptr;

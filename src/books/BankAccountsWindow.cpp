@@ -57,7 +57,7 @@ void BankAccountsWindow::onAdjustClicked()
     if (amount != typed && isValidListItem(typed))
         m_amountEdit->setText(amount);
     if (adjustBankAccount(
-            m_accounts, m_store, m_state.prompter(), m_nameCombo->currentIndex(), m_nameCombo->currentText(), amount)
+            m_accounts, m_store, m_prompter, m_nameCombo->currentIndex(), m_nameCombo->currentText(), amount)
         != AdjustAccountOutcome::Adjusted)
         return;
     showAccounts();
@@ -66,7 +66,7 @@ void BankAccountsWindow::onAdjustClicked()
 
 void BankAccountsWindow::onDeleteClicked()
 {
-    const DeleteAccountOutcome outcome = deleteBankAccount(m_accounts, m_state.prompter(), m_nameCombo->currentIndex(),
+    const DeleteAccountOutcome outcome = deleteBankAccount(m_accounts, m_prompter, m_nameCombo->currentIndex(),
         !m_nameCombo->currentText().isEmpty(), m_journal.bankTotals());
     if (outcome == DeleteAccountOutcome::Refused)
         return;

@@ -13,10 +13,12 @@
 #include "books/SignInWindow.h"
 #include "books/UserAdministration.h"
 #include "journal/JournalWindow.h"
+#include "platform/FileChooser.h"
 #include "platform/Prompter.h"
 #include "platform/QtForms.h"
 #include "store/RunPaths.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +32,8 @@
 
 namespace tolvane {
 
-BookChooserWindow::BookChooserWindow(AppState &state, QWidget *parent) : QMainWindow(parent), m_state(state)
+BookChooserWindow::BookChooserWindow(AppState &state, QWidget *parent)
+    : QMainWindow(parent), m_state(state), m_prompter(state.prompter(), this)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tolvane"));
@@ -193,7 +196,7 @@ void BookChooserWindow::onOpenClicked()
         m_bookList->setCurrentRow(0);
     if (!m_periodList->currentItem() && m_periodList->count() > 0)
         m_periodList->setCurrentRow(0);
-    if (!openPeriod(m_state, currentBook(), currentPeriod()))
+    if (!openPeriod(m_state, m_prompter, currentBook(), currentPeriod()))
         return;
     m_periodOpened = true;
 
@@ -217,7 +220,7 @@ void BookChooserWindow::onNewPeriodMenu()
 {
     const QString book = currentBook();
     if (book.isEmpty()) {
-        m_state.prompter().message(
+        m_prompter.message(
             QStringLiteral("没有账套，请先新建账套。"), MessageFlags::IconInformation, QStringLiteral("提示"));
         return;
     }
@@ -229,7 +232,7 @@ void BookChooserWindow::onNewPeriodMenu()
 
 void BookChooserWindow::onDeleteBookMenu()
 {
-    if (deleteBook(m_state, currentBook()) != DeletionResult::Cancelled)
+    if (deleteBook(m_state, m_prompter, currentBook()) != DeletionResult::Cancelled)
         onCreated();
 }
 
@@ -245,6 +248,12 @@ void BookChooserWindow::onExitMenu()
     close();
 }
 
+void BookChooserWindow::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    m_state.endProgram();
+}
+
 void BookChooserWindow::onSignInAgainMenu()
 {
     SignInWindow::openForReLogin(m_state, this);
@@ -252,13 +261,13 @@ void BookChooserWindow::onSignInAgainMenu()
 
 void BookChooserWindow::onAddUserMenu()
 {
-    if (requireAdministrator(m_state))
+    if (requireAdministrator(m_state, m_prompter))
         AddUserWindow::run(m_state, this);
 }
 
 void BookChooserWindow::onDeleteUserMenu()
 {
-    if (requireAdministrator(m_state))
+    if (requireAdministrator(m_state, m_prompter))
         DeleteUserWindow::run(m_state, this);
 }
 
@@ -269,12 +278,14 @@ void BookChooserWindow::onChangePasswordMenu()
 
 void BookChooserWindow::onBackupUsersMenu()
 {
-    backupUserStore(m_state);
+    WindowFileChooser files(m_state.fileChooser(), this);
+    backupUserStore(m_state, m_prompter, files);
 }
 
 void BookChooserWindow::onRestoreUsersMenu()
 {
-    restoreUserStore(m_state);
+    WindowFileChooser files(m_state.fileChooser(), this);
+    restoreUserStore(m_state, m_prompter, files);
 }
 
 } // namespace tolvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Prompter.h"
+
 #include <QMainWindow>
 
 class QListWidget;
@@ -19,6 +21,10 @@ public:
 
     // Loads the chooser (when it is not loaded yet) and shows it.
     static BookChooserWindow *load(AppState &state);
+
+protected:
+    // The chooser is closed only while it is shown, before a period is open: that ends the program.
+    void closeEvent(QCloseEvent *event) override;
 
 public slots:
     // Lists the books and their periods anew, item 0 of both lists current; with no book it opens the new
@@ -50,6 +56,7 @@ private:
     QString currentPeriod() const;
 
     AppState &m_state;
+    WindowPrompter m_prompter; // the window's messages are over it
     QListWidget *m_bookList = nullptr;
     QListWidget *m_periodList = nullptr;
     QPushButton *m_openButton = nullptr;

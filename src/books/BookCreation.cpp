@@ -218,9 +218,8 @@ std::optional<QString> newBookProblem(const QString &runDirectory, const NewBook
 
 } // namespace
 
-CreationOutcome createBook(AppState &state, const NewBookForm &form)
+CreationOutcome createBook(AppState &state, Prompter &prompter, const NewBookForm &form)
 {
-    Prompter &prompter = state.prompter();
     if (const std::optional<QString> problem = newBookProblem(state.runDirectory(), form)) {
         refuse(prompter, *problem);
         return CreationOutcome::Refused;
@@ -263,9 +262,8 @@ CreationOutcome createBook(AppState &state, const NewBookForm &form)
     return CreationOutcome::Created;
 }
 
-CreationOutcome createPeriod(AppState &state, const NewPeriodForm &form)
+CreationOutcome createPeriod(AppState &state, Prompter &prompter, const NewPeriodForm &form)
 {
-    Prompter &prompter = state.prompter();
     const QString &book = form.book;
     const QString periodName = toDateText(form.startDate);
     if (periodName.isEmpty()) {

@@ -10,6 +10,7 @@
 namespace tolvane {
 
 class AppState;
+class Prompter;
 
 // What the new book window holds when its create button is pressed; texts as typed.
 struct NewBookForm
@@ -44,12 +45,12 @@ enum class CreationOutcome {
 // creates the book: its folders, its first period's settings and table (fields named after the bank
 // accounts when the book has several) and its claims table. Either all of it is made or none of it.
 // Success messages are the window's.
-CreationOutcome createBook(AppState &state, const NewBookForm &form);
+CreationOutcome createBook(AppState &state, Prompter &prompter, const NewBookForm &form);
 
 // Refuses an existing period, asks for the start date and creates the period's table, folder and settings,
 // copying the book's bank accounts; with accounts the opening bank balance is the total of their openings,
 // which is what the period's journal starts from. Either all of it is made or none of it.
-CreationOutcome createPeriod(AppState &state, const NewPeriodForm &form);
+CreationOutcome createPeriod(AppState &state, Prompter &prompter, const NewPeriodForm &form);
 
 // The bank accounts that a new period of the book takes from the book's settings: at most seven, each name
 // with its opening.

@@ -16,9 +16,9 @@ namespace {
 
 const QString errorCaption = QStringLiteral("错误");
 
-DeletionResult failed(AppState &state, const QString &text)
+DeletionResult failed(Prompter &prompter, const QString &text)
 {
-    state.prompter().message(text, MessageFlags::IconInformation, errorCaption);
+    prompter.message(text, MessageFlags::IconInformation, errorCaption);
     return DeletionResult::Failed;
 }
 
@@ -53,13 +53,13 @@ bool removeChildFolder(const QString &root, const QString &name)
 
 } // namespace
 
-DeletionResult deletePeriod(AppState &state, const QString &book, const QString &period)
+DeletionResult deletePeriod(AppState &state, Prompter &prompter, const QString &book, const QString &period)
 {
     if (bookNameProblem(book) || !isPeriodName(period))
-        return failed(state, QStringLiteral("没有选择可以删除的账务期间。"));
+        return failed(prompter, QStringLiteral("没有选择可以删除的账务期间。"));
 
     const QString name = book + period;
-    if (state.prompter().message(QStringLiteral("确定要删除") + name + QStringLiteral("期间吗？"),
+    if (prompter.message(QStringLiteral("确定要删除") + name + QStringLiteral("期间吗？"),
             MessageFlags::OkCancel | MessageFlags::IconQuestion, QStringLiteral("删除期间"))
         != MessageAnswer::Ok)
         return DeletionResult::Cancelled;
@@ -71,23 +71,22 @@ DeletionResult deletePeriod(AppState &state, const QString &book, const QString 
 
     QFile table(file);
     if (!table.remove())
-        return failed(state, name + QStringLiteral("期间删除失败：") + table.errorString());
-    state.prompter().message(
+        return failed(prompter, name + QStringLiteral("期间删除失败：") + table.errorString());
+    prompter.message(
         name + QStringLiteral("期间删除成功。"), MessageFlags::IconInformation, QStringLiteral("删除期间"));
     return DeletionResult::Deleted;
 }
 
-DeletionResult deleteBook(AppState &state, const QString &book)
+DeletionResult deleteBook(AppState &state, Prompter &prompter, const QString &book)
 {
     if (book.isEmpty()) {
-        state.prompter().message(
-            QStringLiteral("没有可以删除的账套。"), MessageFlags::IconInformation, QStringLiteral("提示"));
+        prompter.message(QStringLiteral("没有可以删除的账套。"), MessageFlags::IconInformation, QStringLiteral("提示"));
         return DeletionResult::Cancelled;
     }
     if (const std::optional<QString> problem = bookNameProblem(book))
-        return failed(state, *problem);
+        return failed(prompter, *problem);
 
-    if (state.prompter().message(QStringLiteral("删除账套包含该账套下所有期间数据库，删除后不能恢复，确定要删除") + book
+    if (prompter.message(QStringLiteral("删除账套包含该账套下所有期间数据库，删除后不能恢复，确定要删除") + book
                 + QStringLiteral("的账套吗？"),
             MessageFlags::OkCancel | MessageFlags::IconQuestion)
         != MessageAnswer::Ok)
@@ -107,7 +106,7 @@ DeletionResult deleteBook(AppState &state, const QString &book)
         left << QDir::toNativeSeparators(paths.archiveFolder(book));
     if (!left.isEmpty())
         return failed(
-            state, book + QStringLiteral("账套没有完全删除，以下文件夹无法删除：\n") + left.join(QLatin1Char('\n')));
+            prompter, book + QStringLiteral("账套没有完全删除，以下文件夹无法删除：\n") + left.join(QLatin1Char('\n')));
     return DeletionResult::Deleted;
 }
 

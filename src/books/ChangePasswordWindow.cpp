@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace tolvane {
 
@@ -50,7 +51,14 @@ void ChangePasswordWindow::buildForm()
              m_oldPasswordEdit, m_newPasswordEdit, m_confirmationEdit, m_okButton, m_cancelButton})
         control->installEventFilter(this);
 
+    m_checkTimer = new QTimer(this);
+    m_checkTimer->setSingleShot(true);
+    m_checkTimer->setInterval(150);
+
     connect(m_oldPasswordEdit, &QLineEdit::textChanged, this, &ChangePasswordWindow::onOldPasswordChanged);
+    connect(m_checkTimer, &QTimer::timeout, this, &ChangePasswordWindow::checkOldPassword);
+    // Leaving the box (or Enter in it) does not wait for the pause.
+    connect(m_oldPasswordEdit, &QLineEdit::editingFinished, this, &ChangePasswordWindow::checkPendingOldPassword);
     connect(m_okButton, &QPushButton::clicked, this, &ChangePasswordWindow::onOkClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &ChangePasswordWindow::onCancelClicked);
 }
@@ -66,14 +74,30 @@ void ChangePasswordWindow::onCreated()
 
 void ChangePasswordWindow::onOldPasswordChanged()
 {
+    // Another text is not the password that matched: the boxes close at once, the check comes with the pause.
+    m_newPasswordEdit->setEnabled(false);
+    m_confirmationEdit->setEnabled(false);
+    m_checkTimer->start();
+}
+
+void ChangePasswordWindow::checkOldPassword()
+{
+    m_checkTimer->stop();
     const bool matches = passwordMatches(m_oldPasswordEdit->text(), m_storedPasswordDigest);
     m_newPasswordEdit->setEnabled(matches);
     m_confirmationEdit->setEnabled(matches);
 }
 
+void ChangePasswordWindow::checkPendingOldPassword()
+{
+    if (m_checkTimer->isActive())
+        checkOldPassword();
+}
+
 void ChangePasswordWindow::onOkClicked()
 {
-    const UserFormResult result = changePassword(m_state, m_storedPasswordDigest, m_oldPasswordEdit->text(),
+    checkPendingOldPassword();
+    const UserFormResult result = changePassword(m_state, m_prompter, m_storedPasswordDigest, m_oldPasswordEdit->text(),
         m_newPasswordEdit->text(), m_confirmationEdit->text());
     if (result.done) {
         accept();

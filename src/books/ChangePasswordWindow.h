@@ -2,6 +2,8 @@
 
 #include "books/UserFormWindow.h"
 
+class QTimer;
+
 namespace tolvane {
 
 enum class UserFormBox;
@@ -20,6 +22,10 @@ private:
     void buildForm();
     void onCreated();
     void onOldPasswordChanged();
+    // Enables the new and the confirmation box exactly when the old password box holds the password.
+    void checkOldPassword();
+    // Runs the check that waits for a pause in typing, if one does.
+    void checkPendingOldPassword();
     void onOkClicked();
     void focusBox(UserFormBox box, bool selectText);
 
@@ -28,6 +34,8 @@ private:
     QLineEdit *m_oldPasswordEdit = nullptr;
     QLineEdit *m_newPasswordEdit = nullptr;
     QLineEdit *m_confirmationEdit = nullptr;
+    // A check takes a noticeable time (a password hash), so it waits until typing pauses.
+    QTimer *m_checkTimer = nullptr;
 };
 
 } // namespace tolvane

@@ -23,7 +23,8 @@ namespace tolvane {
 using namespace QtForms;
 
 DeletePeriodWindow::DeletePeriodWindow(AppState &state, QString book, QString period, QWidget *parent)
-    : QDialog(parent), m_state(state), m_book(std::move(book)), m_period(std::move(period))
+    : QDialog(parent), m_state(state), m_prompter(state.prompter(), this), m_book(std::move(book)),
+      m_period(std::move(period))
 {
     buildForm();
     onCreated();
@@ -91,13 +92,13 @@ void DeletePeriodWindow::onCreated()
 
     if (listPeriods(m_state.runDirectory(), m_book).size() < 2) {
         m_deleteButton->setEnabled(false);
-        m_state.prompter().message(QStringLiteral("当前只有一个账务期间，不允许删除期间操作。"), MessageFlags::Ok);
+        m_prompter.message(QStringLiteral("当前只有一个账务期间，不允许删除期间操作。"), MessageFlags::Ok);
     }
 }
 
 void DeletePeriodWindow::onDeleteClicked()
 {
-    const DeletionResult result = deletePeriod(m_state, m_book, m_period);
+    const DeletionResult result = deletePeriod(m_state, m_prompter, m_book, m_period);
     if (result == DeletionResult::Cancelled)
         return;
     if (result == DeletionResult::Deleted)

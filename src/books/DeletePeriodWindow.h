@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Prompter.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -26,6 +28,7 @@ private:
     void onCloseClicked();
 
     AppState &m_state;
+    WindowPrompter m_prompter; // the window's messages are over it
     const QString m_book;
     const QString m_period;
     QPushButton *m_deleteButton = nullptr;

@@ -15,7 +15,8 @@ namespace tolvane {
 
 using namespace QtForms;
 
-DeleteUserWindow::DeleteUserWindow(AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
+DeleteUserWindow::DeleteUserWindow(AppState &state, QWidget *parent)
+    : QDialog(parent), m_state(state), m_prompter(state.prompter(), this)
 {
     buildForm();
     onCreated();
@@ -61,7 +62,7 @@ void DeleteUserWindow::onCreated()
 {
     const QStringList users = deletableUsers(m_state);
     if (users.isEmpty()) {
-        m_state.prompter().message(
+        m_prompter.message(
             QStringLiteral("没有可以删除的用户！"), MessageFlags::IconInformation, QStringLiteral("错误"));
         m_closedAtOnce = true;
         return;
@@ -74,7 +75,7 @@ void DeleteUserWindow::onCreated()
 void DeleteUserWindow::onDeleteClicked()
 {
     const int chosen = m_userCombo->currentIndex();
-    switch (deleteUser(m_state, chosen)) {
+    switch (deleteUser(m_state, m_prompter, chosen)) {
     case UserDeletion::Cancelled:
     case UserDeletion::Failed:
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Prompter.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -34,6 +36,7 @@ private:
     void makeDefault(QPushButton *button);
 
     AppState &m_state;
+    WindowPrompter m_prompter; // the window's messages are over it
     QComboBox *m_userCombo = nullptr;
     QPushButton *m_deleteButton = nullptr;
     QPushButton *m_cancelButton = nullptr;

@@ -71,19 +71,18 @@ void NewBookWindow::onCreateClicked()
 {
     const NewBookForm form {m_bookEdit->text(), m_unitEdit->text(), m_cashEdit->text(), m_bankEdit->text(),
         m_periodNumberEdit->text(), m_dateBox->date()};
-    if (createBook(m_state, form) != CreationOutcome::Created)
+    if (createBook(m_state, m_prompter, form) != CreationOutcome::Created)
         return;
     const QString book = form.book;
     const QString period = periodName();
     m_dateBox->setEnabled(false);
     emit bookCreated(book);
 
-    Prompter &prompter = m_state.prompter();
-    prompter.message(book + QStringLiteral("账套创建成功！"), MessageFlags::IconInformation);
+    m_prompter.message(book + QStringLiteral("账套创建成功！"), MessageFlags::IconInformation);
     onShown();
-    prompter.message(book + QStringLiteral("的") + period + QStringLiteral("期间创建成功！"),
+    m_prompter.message(book + QStringLiteral("的") + period + QStringLiteral("期间创建成功！"),
         MessageFlags::IconInformation, QStringLiteral("提示"));
-    if (prompter.message(QStringLiteral("是否继续新建账套"), MessageFlags::YesNo | MessageFlags::IconQuestion,
+    if (m_prompter.message(QStringLiteral("是否继续新建账套"), MessageFlags::YesNo | MessageFlags::IconQuestion,
             QStringLiteral("询问"))
         == MessageAnswer::Yes) {
         for (QLineEdit *box : {m_bookEdit, m_unitEdit, m_cashEdit, m_bankEdit})
@@ -106,7 +105,7 @@ void NewBookWindow::onBankAccountsClicked()
         // Entering accounts here would change the accounts that the existing book's new periods get.
         problem = QStringLiteral("账套“%1”已存在，请换一个账套名称。").arg(book);
     if (problem) {
-        m_state.prompter().message(*problem, MessageFlags::Ok, QStringLiteral("提示"));
+        m_prompter.message(*problem, MessageFlags::Ok, QStringLiteral("提示"));
         return;
     }
     openBankAccounts(book);

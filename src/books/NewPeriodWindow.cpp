@@ -71,11 +71,11 @@ void NewPeriodWindow::onCreateClicked()
 {
     const NewPeriodForm form {m_bookEdit->text(), m_unitEdit->text(), m_cashEdit->text(), m_bankEdit->text(),
         m_periodNumberEdit->text(), m_dateBox->date()};
-    if (createPeriod(m_state, form) != CreationOutcome::Created)
+    if (createPeriod(m_state, m_prompter, form) != CreationOutcome::Created)
         return;
     const QString period = toDateText(form.startDate);
     m_dateBox->setEnabled(false);
-    m_state.prompter().message(form.book + QStringLiteral("的") + period + QStringLiteral("期间创建成功！"),
+    m_prompter.message(form.book + QStringLiteral("的") + period + QStringLiteral("期间创建成功！"),
         MessageFlags::IconInformation, QStringLiteral("提示"));
     emit periodCreated(period);
     accept();

@@ -27,7 +27,8 @@ void formatAmountBox(QLineEdit *box)
 
 } // namespace
 
-PeriodFormWindow::PeriodFormWindow(AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
+PeriodFormWindow::PeriodFormWindow(AppState &state, QWidget *parent)
+    : QDialog(parent), m_state(state), m_prompter(state.prompter(), this)
 {
     setModal(true);
 }

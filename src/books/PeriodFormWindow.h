@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Prompter.h"
+
 #include <QDialog>
 
 class QDateEdit;
@@ -42,6 +44,7 @@ protected:
     void onCloseClicked();
 
     AppState &m_state;
+    WindowPrompter m_prompter; // the window's messages are over it
     QLineEdit *m_bookEdit = nullptr;
     QLineEdit *m_unitEdit = nullptr;
     QLineEdit *m_cashEdit = nullptr;

@@ -11,29 +11,29 @@ namespace {
 
 const QString noticeCaption = QStringLiteral("提示");
 
-bool refuse(AppState &state, const QString &text)
+bool refuse(Prompter &prompter, const QString &text)
 {
-    state.prompter().message(text, MessageFlags::IconInformation, noticeCaption);
+    prompter.message(text, MessageFlags::IconInformation, noticeCaption);
     return false;
 }
 
-bool fail(AppState &state, const QString &what, const QString &error)
+bool fail(AppState &state, Prompter &prompter, const QString &what, const QString &error)
 {
     state.claimsTable.closeTable();
     state.periodTable.closeTable();
-    state.prompter().message(
+    prompter.message(
         what + QStringLiteral("无法打开：") + error, MessageFlags::IconInformation, QStringLiteral("错误"));
     return false;
 }
 
 } // namespace
 
-bool openPeriod(AppState &state, const QString &book, const QString &period)
+bool openPeriod(AppState &state, Prompter &prompter, const QString &book, const QString &period)
 {
     if (book.isEmpty())
-        return refuse(state, QStringLiteral("没有可以打开的账套，请先新建账套。"));
+        return refuse(prompter, QStringLiteral("没有可以打开的账套，请先新建账套。"));
     if (period.isEmpty())
-        return refuse(state, QStringLiteral("该账套下没有账务期间，请先新建期间。"));
+        return refuse(prompter, QStringLiteral("该账套下没有账务期间，请先新建期间。"));
 
     const RunPaths paths(state.runDirectory());
     state.currentBookName = book;
@@ -42,12 +42,12 @@ bool openPeriod(AppState &state, const QString &book, const QString &period)
     state.claimsDatabasePath = paths.claimsDatabasePath(book);
 
     if (!state.claimsTable.openTable(state.claimsDatabasePath))
-        return fail(state, book + QStringLiteral("账套的往来账数据库"), state.claimsTable.lastError());
+        return fail(state, prompter, book + QStringLiteral("账套的往来账数据库"), state.claimsTable.lastError());
     if (!state.periodTable.openTable(state.currentPeriodPath))
-        return fail(state, book + period + QStringLiteral("期间"), state.periodTable.lastError());
+        return fail(state, prompter, book + period + QStringLiteral("期间"), state.periodTable.lastError());
     // A table that is not a journal would open and show, and only its first save would fail.
     if (const QString problem = journalLayoutProblem(state.periodTable.fields()); !problem.isEmpty())
-        return fail(state, book + period + QStringLiteral("期间"), problem);
+        return fail(state, prompter, book + period + QStringLiteral("期间"), problem);
     return true;
 }
 

@@ -29,7 +29,8 @@ const QString errorCaption = QStringLiteral("错误");
 
 } // namespace
 
-SignInWindow::SignInWindow(AppState &state, Mode mode, QWidget *parent) : QDialog(parent), m_state(state), m_mode(mode)
+SignInWindow::SignInWindow(AppState &state, Mode mode, QWidget *parent)
+    : QDialog(parent), m_state(state), m_prompter(state.prompter(), this), m_mode(mode)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildForm();
@@ -101,16 +102,16 @@ void SignInWindow::onCreated()
 {
     switch (SignIn::prepareUserStore(m_state)) {
     case SignIn::StoreStart::FolderFailed:
-        m_state.prompter().message(QStringLiteral("创建配置文件路径失败。"), MessageFlags::IconStop);
+        m_prompter.message(QStringLiteral("创建配置文件路径失败。"), MessageFlags::IconStop);
         m_state.endProgram();
         return;
     case SignIn::StoreStart::StoreUnreadable:
-        m_state.prompter().message(
+        m_prompter.message(
             QStringLiteral("用户信息文件无法读取，程序将被关闭。"), MessageFlags::IconStop, errorCaption);
         m_state.endProgram();
         return;
     case SignIn::StoreStart::DefaultUserNotWritten:
-        m_state.prompter().message(QStringLiteral("默认用户无法写入用户信息文件，请检查程序文件夹是否可写。"),
+        m_prompter.message(QStringLiteral("默认用户无法写入用户信息文件，请检查程序文件夹是否可写。"),
             MessageFlags::IconInformation, errorCaption);
         break;
     case SignIn::StoreStart::Ready:
@@ -140,17 +141,16 @@ void SignInWindow::onSignInClicked()
         = SignIn::attempt(m_state, m_userCombo->currentText(), m_passwordEdit->text(), m_rememberBox->isChecked());
     switch (result.outcome) {
     case SignIn::Outcome::TooManyWrongPasswords:
-        m_state.prompter().message(
+        m_prompter.message(
             QStringLiteral("用户口令不正确，请勿非法登录！"), MessageFlags::IconExclamation, errorCaption);
         close();
         return;
     case SignIn::Outcome::WrongPassword:
-        m_state.prompter().message(
-            QStringLiteral("用户口令不正确，请重新输入！"), MessageFlags::IconInformation, errorCaption);
+        m_prompter.message(QStringLiteral("用户口令不正确，请重新输入！"), MessageFlags::IconInformation, errorCaption);
         return;
     case SignIn::Outcome::SignedIn:
         if (!result.rememberFlagStored)
-            m_state.prompter().message(
+            m_prompter.message(
                 QStringLiteral("记住密码的设置无法保存到用户信息文件。"), MessageFlags::IconInformation, errorCaption);
         // The chooser may open the new book window at once; the sign-in is done and should not stand behind it.
         hide();

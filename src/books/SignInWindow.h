@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Prompter.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -49,6 +51,7 @@ private:
     void makeDefault(QPushButton *button);
 
     AppState &m_state;
+    WindowPrompter m_prompter; // the window's messages are over it
     Mode m_mode;
     QComboBox *m_userCombo = nullptr;
     QLineEdit *m_passwordEdit = nullptr;

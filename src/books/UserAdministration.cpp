@@ -23,10 +23,10 @@ const QString backupFilter = QStringLiteral("用户信息备份文件(*.usb)|*.u
 const QString backupExtension = QStringLiteral("usb");
 constexpr int information = MessageFlags::IconInformation;
 
-UserFormResult refuse(
-    AppState &state, const QString &text, int flags, const QString &caption, UserFormBox focus, bool selectText = false)
+UserFormResult refuse(Prompter &prompter, const QString &text, int flags, const QString &caption, UserFormBox focus,
+    bool selectText = false)
 {
-    state.prompter().message(text, flags, caption);
+    prompter.message(text, flags, caption);
     return {false, focus, selectText};
 }
 
@@ -89,110 +89,110 @@ bool isAdministrator(const AppState &state)
     return !state.userNames.isEmpty() && state.currentUser == state.userNames.constFirst();
 }
 
-bool requireAdministrator(AppState &state)
+bool requireAdministrator(AppState &state, Prompter &prompter)
 {
     if (isAdministrator(state))
         return true;
-    state.prompter().message(
-        QStringLiteral("你不是默认管理员，不能执行此操作，请用默认管理员的身份重新登录！"), information);
+    prompter.message(QStringLiteral("你不是默认管理员，不能执行此操作，请用默认管理员的身份重新登录！"), information);
     return false;
 }
 
-void backupUserStore(AppState &state)
+void backupUserStore(AppState &state, Prompter &prompter, FileChooser &files)
 {
-    if (!requireAdministrator(state))
+    if (!requireAdministrator(state, prompter))
         return;
     const std::optional<QString> target
-        = state.fileChooser().chooseSaveFile(QStringLiteral("请选择要备份到的文件名："), backupFilter, backupExtension);
+        = files.chooseSaveFile(QStringLiteral("请选择要备份到的文件名："), backupFilter, backupExtension);
     if (!target)
         return;
 
     const QString failed = QStringLiteral("用户信息备份失败！请检查你设置的备份文件是否可写。");
     const QFileInfo targetInfo(*target);
     if (targetInfo.exists() && (!targetInfo.isFile() || !targetInfo.isWritable())) {
-        state.prompter().message(failed, information, errorCaption);
+        prompter.message(failed, information, errorCaption);
         return;
     }
     const std::optional<QByteArray> store = readWhole(state.userStorePath);
     if (!store || !writeWhole(*target, *store)) {
-        state.prompter().message(failed, information, QStringLiteral("备份失败"));
+        prompter.message(failed, information, QStringLiteral("备份失败"));
         return;
     }
-    state.prompter().message(
+    prompter.message(
         QStringLiteral("用户信息备份完成！你可以在以后使用其还原用户信息。"), information, QStringLiteral("备份完成"));
 }
 
-void restoreUserStore(AppState &state)
+void restoreUserStore(AppState &state, Prompter &prompter, FileChooser &files)
 {
-    if (!requireAdministrator(state))
+    if (!requireAdministrator(state, prompter))
         return;
     const QString warning
         = QStringLiteral("    本程序会先校验你所指定的用户信息备份文件，但还原后现有用户信息将被备份文件中的"
                          "用户信息全部替换。\r\n"
                          "    强烈建议你在还原用户信息之前，先备份现有用户信息。\r\n"
                          "    你确定现在开始从备份文件还原用户信息吗？");
-    if (state.prompter().message(warning, MessageFlags::YesNo | information | MessageFlags::DefaultButton2)
+    if (prompter.message(warning, MessageFlags::YesNo | information | MessageFlags::DefaultButton2)
         != MessageAnswer::Yes)
         return;
-    const std::optional<QString> source = state.fileChooser().chooseOpenFile(
-        QStringLiteral("请选择备份的用户信息文件名："), backupFilter, backupExtension);
+    const std::optional<QString> source
+        = files.chooseOpenFile(QStringLiteral("请选择备份的用户信息文件名："), backupFilter, backupExtension);
     if (!source)
         return;
 
     const std::optional<QByteArray> backup = isUserStoreBackup(state, *source) ? readWhole(*source) : std::nullopt;
     if (!backup) {
-        state.prompter().message(
+        prompter.message(
             QStringLiteral("所选文件不是有效的用户信息备份文件，用户信息未作改动。"), information, errorCaption);
         return;
     }
     if (!writeWhole(state.userStorePath, *backup)) {
-        state.prompter().message(QStringLiteral("用户信息还原失败！请检查你的系统并稍后再试。"), information);
+        prompter.message(QStringLiteral("用户信息还原失败！请检查你的系统并稍后再试。"), information);
         return;
     }
-    state.prompter().message(QStringLiteral("用户信息还原完成！请重新运行本程序。"), information);
+    prompter.message(QStringLiteral("用户信息还原完成！请重新运行本程序。"), information);
     state.endProgram();
 }
 
-UserFormResult addUser(AppState &state, const QString &typedName, const QString &password, const QString &confirmation)
+UserFormResult addUser(
+    AppState &state, Prompter &prompter, const QString &typedName, const QString &password, const QString &confirmation)
 {
     const QString name = typedName.trimmed();
     if (name.isEmpty())
-        return refuse(state, QStringLiteral("用户名不能为空，请输入用户名！"), information, errorCaption,
+        return refuse(prompter, QStringLiteral("用户名不能为空，请输入用户名！"), information, errorCaption,
             UserFormBox::Name, true);
     if (isKnownUser(state, name))
-        return refuse(state, QStringLiteral("用户名“") + typedName + QStringLiteral("”已经存在，请勿重复添加！"),
+        return refuse(prompter, QStringLiteral("用户名“") + typedName + QStringLiteral("”已经存在，请勿重复添加！"),
             information, errorCaption, UserFormBox::Unchanged);
     if (const QString problem = nameProblem(name); !problem.isEmpty())
-        return refuse(state, problem, information, errorCaption, UserFormBox::Name, true);
+        return refuse(prompter, problem, information, errorCaption, UserFormBox::Name, true);
     if (password != confirmation)
-        return refuse(state, QStringLiteral("密码复核错误，请重新设置密码！"), MessageFlags::IconStop, QString(),
+        return refuse(prompter, QStringLiteral("密码复核错误，请重新设置密码！"), MessageFlags::IconStop, QString(),
             UserFormBox::Password);
     if (password.isEmpty())
-        return refuse(state, QStringLiteral("用户口令不能为空，请重新输入用户口令！"), information, errorCaption,
+        return refuse(prompter, QStringLiteral("用户口令不能为空，请重新输入用户口令！"), information, errorCaption,
             UserFormBox::Password, true);
 
     if (!storeAddedUserDigest(state, name, passwordDigest(password)))
-        return refuse(state, QStringLiteral("用户“") + name + QStringLiteral("”无法写入用户信息文件，用户未添加。"),
+        return refuse(prompter, QStringLiteral("用户“") + name + QStringLiteral("”无法写入用户信息文件，用户未添加。"),
             information, errorCaption, UserFormBox::Unchanged);
     state.userNames.append(name);
     return {true, UserFormBox::Name, false};
 }
 
-UserFormResult changePassword(AppState &state, const QString &storedDigest, const QString &oldPassword,
-    const QString &newPassword, const QString &confirmation)
+UserFormResult changePassword(AppState &state, Prompter &prompter, const QString &storedDigest,
+    const QString &oldPassword, const QString &newPassword, const QString &confirmation)
 {
     if (!passwordMatches(oldPassword, storedDigest))
-        return refuse(state, QStringLiteral("原始口令错误，请重新输入。如果你不知道原始口令，你将无权修改。"),
+        return refuse(prompter, QStringLiteral("原始口令错误，请重新输入。如果你不知道原始口令，你将无权修改。"),
             information, QStringLiteral("警告"), UserFormBox::OldPassword, true);
     if (newPassword != confirmation)
-        return refuse(state, QStringLiteral("新密码复核错误，请重新设置密码！"), MessageFlags::IconStop, QString(),
+        return refuse(prompter, QStringLiteral("新密码复核错误，请重新设置密码！"), MessageFlags::IconStop, QString(),
             UserFormBox::Confirmation);
     if (newPassword.isEmpty())
-        return refuse(state, QStringLiteral("用户口令不能为空，请重新输入用户新口令！"), information, errorCaption,
+        return refuse(prompter, QStringLiteral("用户口令不能为空，请重新输入用户新口令！"), information, errorCaption,
             UserFormBox::NewPassword, true);
 
     if (!storePasswordDigest(state, state.currentUser, passwordDigest(newPassword)))
-        return refuse(state, QStringLiteral("新口令无法写入用户信息文件，口令未修改。"), information, errorCaption,
+        return refuse(prompter, QStringLiteral("新口令无法写入用户信息文件，口令未修改。"), information, errorCaption,
             UserFormBox::Unchanged);
     return {true, UserFormBox::Unchanged, false};
 }
@@ -202,13 +202,13 @@ QStringList deletableUsers(const AppState &state)
     return state.userNames.mid(1);
 }
 
-UserDeletion deleteUser(AppState &state, int deletableIndex)
+UserDeletion deleteUser(AppState &state, Prompter &prompter, int deletableIndex)
 {
     const qsizetype place = qsizetype(deletableIndex) + 1;
     if (deletableIndex < 0 || place >= state.userNames.size())
         return UserDeletion::Cancelled;
     const QString user = state.userNames.at(place);
-    if (state.prompter().message(QStringLiteral("真的要删除用户") + user + QStringLiteral("吗？"),
+    if (prompter.message(QStringLiteral("真的要删除用户") + user + QStringLiteral("吗？"),
             MessageFlags::OkCancel | MessageFlags::IconQuestion, QStringLiteral("删除用户"))
         != MessageAnswer::Ok)
         return UserDeletion::Cancelled;
@@ -216,14 +216,14 @@ UserDeletion deleteUser(AppState &state, int deletableIndex)
     // A section already gone counts as deleted; a store that cannot be read or written keeps the user.
     StoreError error = StoreError::None;
     if (!deleteStoredUser(state, user, &error) && error != StoreError::SectionNotFound) {
-        state.prompter().message(
+        prompter.message(
             QStringLiteral("用户“") + user + QStringLiteral("”无法从用户信息文件中删除。"), information, errorCaption);
         return UserDeletion::Failed;
     }
     state.userNames.removeAt(place);
 
     if (user == state.currentUser) {
-        state.prompter().message(
+        prompter.message(
             QStringLiteral("当前登录用户被删除，程序将被关闭。请重新运行本程序并以其他用户身份登录。"), information);
         state.endProgram();
         return UserDeletion::CurrentUserDeleted;

@@ -1,5 +1,6 @@
 #include "books/UserFormWindow.h"
 
+#include "app/AppState.h"
 #include "platform/QtForms.h"
 
 #include <QEvent>
@@ -11,7 +12,10 @@ namespace tolvane {
 
 using namespace QtForms;
 
-UserFormWindow::UserFormWindow(AppState &state, QWidget *parent) : QDialog(parent), m_state(state) { }
+UserFormWindow::UserFormWindow(AppState &state, QWidget *parent)
+    : QDialog(parent), m_state(state), m_prompter(state.prompter(), this)
+{
+}
 
 QLineEdit *UserFormWindow::addBox(QGridLayout *form, const QString &labelName, const QString &labelText,
     const QString &boxName, QLineEdit::EchoMode echo)

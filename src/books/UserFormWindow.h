@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Prompter.h"
+
 #include <QDialog>
 #include <QLineEdit>
 
@@ -31,6 +33,7 @@ protected:
     void makeDefault(QPushButton *button);
 
     AppState &m_state;
+    WindowPrompter m_prompter; // the window's messages are over it
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
 };

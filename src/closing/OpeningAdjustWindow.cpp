@@ -41,7 +41,7 @@ QLineEdit *box(const char *name, QWidget *parent)
 } // namespace
 
 OpeningAdjustWindow::OpeningAdjustWindow(AppState &state, JournalLink &journal, QWidget *parent)
-    : QDialog(parent), m_state(state), m_journal(journal)
+    : QDialog(parent), m_state(state), m_prompter(state.prompter(), this), m_journal(journal)
 {
     setModal(true);
     buildForm();
@@ -178,8 +178,8 @@ void OpeningAdjustWindow::onAdjustClicked()
     // The button may be pressed without the boxes losing the focus; what is compared and stored is the same.
     onCashBalanceLostFocus();
     onBankBalanceLostFocus();
-    adjustOpenings(PeriodSettings::ofPeriodPath(m_state.currentPeriodPath), m_state.prompter(), m_cashBox->text(),
-        m_bankBox->text());
+    adjustOpenings(
+        PeriodSettings::ofPeriodPath(m_state.currentPeriodPath), m_prompter, m_cashBox->text(), m_bankBox->text());
     m_journal.reloadJournal();
 }
 
@@ -212,7 +212,7 @@ void OpeningAdjustWindow::onDestroyed()
 {
     const QString mismatch = bankOpeningMismatch(PeriodSettings::ofPeriodPath(m_state.currentPeriodPath));
     if (!mismatch.isEmpty())
-        m_state.prompter().message(mismatch, MessageFlags::IconExclamation, QStringLiteral("提示"));
+        m_prompter.message(mismatch, MessageFlags::IconExclamation, QStringLiteral("提示"));
 }
 
 } // namespace tolvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Prompter.h"
+
 #include <QDialog>
 
 class QDateEdit;
@@ -38,6 +40,7 @@ private:
     void onDestroyed();
 
     AppState &m_state;
+    WindowPrompter m_prompter; // the window's messages are over it
     JournalLink &m_journal;
     bool m_closed = false;
     QLineEdit *m_bookBox = nullptr;

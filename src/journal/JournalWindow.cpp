@@ -6,6 +6,7 @@
 #include "platform/ChineseNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "platform/QtForms.h"
 #include "store/DateText.h"
 #include "store/EntryKind.h"
 #include "store/PhraseLibrary.h"
@@ -114,7 +115,8 @@ QString weekdayText(const QDate &date)
 } // namespace
 
 JournalWindow::JournalWindow(AppState &state, QWidget *parent)
-    : QMainWindow(parent), m_state(state), m_model(state.periodTable, state.currentPeriodPath)
+    : QMainWindow(parent), m_state(state), m_prompter(state.prompter(), this),
+      m_model(state.periodTable, state.currentPeriodPath)
 {
     initJournalResources();
     setAttribute(Qt::WA_DeleteOnClose);
@@ -268,10 +270,8 @@ QGroupBox *JournalWindow::buildEntryGroup()
     grid->addWidget(labelFor("标签4", QStringLiteral("时    间："), m_dateBox, group), 0, 3);
     grid->addWidget(m_dateBox, 0, 4);
 
-    m_reasonCombo = new QComboBox(group);
-    m_reasonCombo->setObjectName(QStringLiteral("事由组合框"));
-    m_reasonCombo->setEditable(true);
-    m_reasonCombo->setInsertPolicy(QComboBox::NoInsert);
+    // The phrases are offered in the list; the reason is stored as typed.
+    m_reasonCombo = QtForms::makeTypedTextCombo(QStringLiteral("事由组合框"), group);
     m_phraseButton = pictureButton("摘要库", QStringLiteral("摘要库"), QStyle::SP_FileDialogNewFolder, group);
     QLabel *reasonLabel = labelFor("标签2", QStringLiteral("事    由："), m_reasonCombo, group);
     // The edit field inside the box is a control of its own to assistive technology.
@@ -456,7 +456,7 @@ void JournalWindow::onCreated()
     setEntryButtons(EntryButtons::NewEntry);
     onLastPageClicked();
     if (!problem.isEmpty())
-        m_state.prompter().message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
+        m_prompter.message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
 }
 
 QString JournalWindow::previousBankBalanceText() const
@@ -481,7 +481,7 @@ void JournalWindow::rebuildFromOpenings()
 {
     const QString problem = m_model.rebuildFromOpenings();
     if (!problem.isEmpty())
-        m_state.prompter().message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
+        m_prompter.message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
     onCreated();
 }
 
@@ -592,11 +592,11 @@ void JournalWindow::setEntryButtons(EntryButtons state)
 bool JournalWindow::showEntryProblem(const EntryOutcome &outcome)
 {
     if (!outcome.refusal.isEmpty()) {
-        m_state.prompter().message(outcome.refusal, MessageFlags::Ok);
+        m_prompter.message(outcome.refusal, MessageFlags::Ok);
         return true;
     }
     if (!outcome.failure.isEmpty()) {
-        m_state.prompter().message(outcome.failure, MessageFlags::IconStop, QStringLiteral("错误"));
+        m_prompter.message(outcome.failure, MessageFlags::IconStop, QStringLiteral("错误"));
         return true;
     }
     return false;
@@ -607,7 +607,7 @@ void JournalWindow::onNewClicked()
     m_model.startNewEntry();
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
-    m_state.prompter().message(QStringLiteral("输入新的账务信息，增加新的凭证。"), MessageFlags::IconInformation);
+    m_prompter.message(QStringLiteral("输入新的账务信息，增加新的凭证。"), MessageFlags::IconInformation);
 }
 
 void JournalWindow::onSubjectChosen()
@@ -668,7 +668,7 @@ void JournalWindow::onDateChanged(const QDate &date)
     m_model.draft().date = date;
     const std::optional<QDate> start = m_model.periodStartDate();
     if (start && date < *start)
-        m_state.prompter().message(QStringLiteral("日期选择错误！"), MessageFlags::IconStop, QStringLiteral("错误"));
+        m_prompter.message(QStringLiteral("日期选择错误！"), MessageFlags::IconStop, QStringLiteral("错误"));
 }
 
 // A save that is refused or fails leaves the form as typed; a saved entry shows on the last page.
@@ -706,7 +706,7 @@ void JournalWindow::onModifyClicked()
         return;
     showInstantReport();
     showPageOf(outcome.record);
-    m_state.prompter().message(QStringLiteral("修改成功"), MessageFlags::Ok);
+    m_prompter.message(QStringLiteral("修改成功"), MessageFlags::Ok);
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
 }
@@ -715,8 +715,8 @@ void JournalWindow::onDeleteClicked()
 {
     if (m_model.chosenRecord() == 0)
         return;
-    const int answer = m_state.prompter().message(
-        QStringLiteral("确认要删除该笔账吗？"), MessageFlags::OkCancel, QStringLiteral("询问"));
+    const int answer
+        = m_prompter.message(QStringLiteral("确认要删除该笔账吗？"), MessageFlags::OkCancel, QStringLiteral("询问"));
     if (answer != MessageAnswer::Ok)
         return;
     const EntryOutcome outcome = m_model.deleteChosenEntry();
@@ -726,7 +726,7 @@ void JournalWindow::onDeleteClicked()
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
     showInstantReport();
-    m_state.prompter().message(QStringLiteral("删除成功"), MessageFlags::Ok);
+    m_prompter.message(QStringLiteral("删除成功"), MessageFlags::Ok);
 }
 
 // The edited entry's page is shown again as a jump to it shows it: its number stands in the page box.
@@ -761,7 +761,7 @@ void JournalWindow::onJumpClicked()
 {
     const QString refusal = m_model.showPage(m_jumpBox->text());
     if (!refusal.isEmpty()) {
-        m_state.prompter().message(refusal, MessageFlags::IconInformation);
+        m_prompter.message(refusal, MessageFlags::IconInformation);
         return;
     }
     renderPage(m_model.shownPage());
@@ -811,8 +811,8 @@ void JournalWindow::onPageSizeChanged()
     m_pageSizeCheck = true;
     m_pageSizeBox->setText(QString::number(size.value_or(current)));
     if (!size) {
-        m_state.prompter().message(QStringLiteral("每页显示的笔数应为 1 到 ")
-                + QString::number(JournalPaging::maxPageSize) + QStringLiteral(" 之间的整数。"),
+        m_prompter.message(QStringLiteral("每页显示的笔数应为 1 到 ") + QString::number(JournalPaging::maxPageSize)
+                + QStringLiteral(" 之间的整数。"),
             MessageFlags::IconInformation);
     }
     m_pageSizeCheck = false;
@@ -915,7 +915,7 @@ void JournalWindow::onTrayQuitMenu()
 
 void JournalWindow::onQuitMenu()
 {
-    const int answer = m_state.prompter().message(
+    const int answer = m_prompter.message(
         QStringLiteral("建议您备份账套数据库，以免在系统出现故障时进行数据库恢复，确定要关闭Tolvane系统吗？"),
         MessageFlags::YesNo | MessageFlags::IconQuestion, QStringLiteral("询问"));
     if (answer == MessageAnswer::Yes)
@@ -929,7 +929,7 @@ void JournalWindow::onDestroyed()
 
 void JournalWindow::notYetBuilt()
 {
-    m_state.prompter().message(QStringLiteral("此功能尚未完成"), MessageFlags::IconInformation, notice);
+    m_prompter.message(QStringLiteral("此功能尚未完成"), MessageFlags::IconInformation, notice);
 }
 
 } // namespace tolvane

@@ -2,6 +2,7 @@
 
 #include "journal/JournalLink.h"
 #include "journal/JournalModel.h"
+#include "platform/Prompter.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -115,6 +116,7 @@ private:
     void notYetBuilt();
 
     AppState &m_state;
+    WindowPrompter m_prompter; // the window's messages are over it
     JournalModel m_model;
     BankAccountChooser m_chooseBankAccount;
     QStringList m_columnAccounts; // the accounts whose columns the list has

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 namespace tolvane {
 
 // Message box flags and answers keep the classic codes: buttons + icon + default button.
@@ -33,6 +35,33 @@ public:
     virtual ~Prompter() = default;
     // Shows a modal message; an empty caption shows no caption text. Returns a MessageAnswer.
     virtual int message(const QString &text, int flags = MessageFlags::Ok, const QString &caption = QString()) = 0;
+    // The same message over the window that asks. A box over no window is a window of its own, and closing
+    // it could leave the program without a shown window.
+    virtual int messageOver(QObject *window, const QString &text, int flags, const QString &caption)
+    {
+        return message(text, flags, caption);
+    }
+};
+
+// The prompter of one window: every message it shows is over that window. Windows hand it to the
+// procedures they run.
+class WindowPrompter final : public Prompter
+{
+public:
+    WindowPrompter(Prompter &shared, QObject *window) : m_shared(&shared), m_window(window) { }
+
+    int message(const QString &text, int flags = MessageFlags::Ok, const QString &caption = QString()) override
+    {
+        return m_shared->messageOver(m_window, text, flags, caption);
+    }
+    int messageOver(QObject *window, const QString &text, int flags, const QString &caption) override
+    {
+        return m_shared->messageOver(window, text, flags, caption);
+    }
+
+private:
+    Prompter *m_shared;
+    QObject *m_window;
 };
 
 } // namespace tolvane

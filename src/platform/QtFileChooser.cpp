@@ -1,6 +1,5 @@
 #include "platform/QtFileChooser.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -31,22 +30,41 @@ std::optional<QString> withDefaultExtension(const QString &path, const QString &
     return path;
 }
 
+// A dialog is modal over the window that asks, not over the active window: there may be none for a moment.
+QWidget *parentFor(QObject *window)
+{
+    auto *asking = qobject_cast<QWidget *>(window);
+    return asking ? asking->window() : nullptr;
+}
+
 } // namespace
 
 std::optional<QString> QtFileChooser::chooseOpenFile(const QString &title, const QString &filter,
                                                      const QString &defaultExtension, const QString &startFolder)
 {
-    const QString path =
-        QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startFolder, qtFilterFromClassic(filter));
+    return chooseOpenFileOver(nullptr, title, filter, defaultExtension, startFolder);
+}
+
+std::optional<QString> QtFileChooser::chooseSaveFile(
+    const QString &title, const QString &filter, const QString &defaultExtension, const QString &startFolder)
+{
+    return chooseSaveFileOver(nullptr, title, filter, defaultExtension, startFolder);
+}
+
+std::optional<QString> QtFileChooser::chooseOpenFileOver(QObject *window, const QString &title, const QString &filter,
+    const QString &defaultExtension, const QString &startFolder)
+{
+    const QString path
+        = QFileDialog::getOpenFileName(parentFor(window), title, startFolder, qtFilterFromClassic(filter));
     if (path.isEmpty())
         return std::nullopt;
     return path;
 }
 
-std::optional<QString> QtFileChooser::chooseSaveFile(const QString &title, const QString &filter,
-                                                     const QString &defaultExtension, const QString &startFolder)
+std::optional<QString> QtFileChooser::chooseSaveFileOver(QObject *window, const QString &title, const QString &filter,
+    const QString &defaultExtension, const QString &startFolder)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title, startFolder, qtFilterFromClassic(filter));
+    QFileDialog dialog(parentFor(window), title, startFolder, qtFilterFromClassic(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultExtension);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -1,5 +1,6 @@
 #include "platform/QtForms.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +35,16 @@ QPushButton *makeButton(const QString &text, const QString &name, QWidget *paren
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
     return button;
+}
+
+QComboBox *makeTypedTextCombo(const QString &name, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    return combo;
 }
 
 QHBoxLayout *centredButtonRow(std::initializer_list<QPushButton *> buttons)

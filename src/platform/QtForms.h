@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -30,6 +31,10 @@ QLineEdit *addLabelledLineEdit(QGridLayout *form, int row, const QString &labelT
     QWidget *parent, const QString &labelName = QString());
 
 QPushButton *makeButton(const QString &text, const QString &name, QWidget *parent);
+
+// A combo box whose edit text is kept as typed: no completion from its items rewrites it, and Enter adds no
+// item (items come only from the window's own rules).
+QComboBox *makeTypedTextCombo(const QString &name, QWidget *parent);
 
 // The buttons side by side, centred.
 QHBoxLayout *centredButtonRow(std::initializer_list<QPushButton *> buttons);

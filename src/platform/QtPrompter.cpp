@@ -1,6 +1,5 @@
 #include "platform/QtPrompter.h"
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -59,7 +58,14 @@ QMessageBox::Icon iconFor(int flags)
 
 int QtPrompter::message(const QString &text, int flags, const QString &caption)
 {
-    QMessageBox box(iconFor(flags), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    return messageOver(nullptr, text, flags, caption);
+}
+
+int QtPrompter::messageOver(QObject *window, const QString &text, int flags, const QString &caption)
+{
+    // Not the active window: there is none for a moment after another box closed.
+    auto *asking = qobject_cast<QWidget *>(window);
+    QMessageBox box(iconFor(flags), caption, text, QMessageBox::NoButton, asking ? asking->window() : nullptr);
     const QList<ButtonSpec> specs = buttonsFor(flags);
     QList<QPushButton *> buttons;
     for (const ButtonSpec &spec : specs)

@@ -30,6 +30,9 @@ std::optional<QString> nameProblem(QStringView name, const QString &what)
 {
     if (name.trimmed().isEmpty())
         return what + QStringLiteral("不许为空。");
+    // Blanks at the ends are not seen in the lists, and some file systems drop them from a folder's name.
+    if (name.front().isSpace() || name.back().isSpace())
+        return what + QStringLiteral("不能以空格开头或结尾。");
     if (name == u"." || name == u"..")
         return what + QStringLiteral("不能是“.”或“..”。");
     if (name.startsWith(u'.'))

@@ -10,9 +10,9 @@ namespace tolvane {
 // Names that become folder and file names. Each check gives the message to show the user, or nothing
 // when the name is fine.
 
-// Any name that becomes one file or folder name: not empty, not "." or "..", not beginning with "." (such
-// folders are not listed), no "/", "\", control characters or characters file names cannot hold
-// (< > : " | ? *), and not longer than a file name may be.
+// Any name that becomes one file or folder name: not empty, no blank (a space, a full-width space, …) at
+// either end, not "." or "..", not beginning with "." (such folders are not listed), no "/", "\", control
+// characters or characters file names cannot hold (< > : " | ? *), and not longer than a file name may be.
 std::optional<QString> fileNameProblem(QStringView name);
 // A book's name: a file name that does not look like a period's name and is none of the files its folder
 // holds besides its claims folder ("aa", "peizhi.ini").

@@ -99,7 +99,7 @@ private slots:
         if (!names.isEmpty())
             storeAccounts(run.path(), book, names, openings);
 
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
         QCOMPARE(run.prompter.texts(), QStringList {question});
 
         QStringList expected {QStringLiteral("data"), QStringLiteral("data/帐"), QStringLiteral("data/帐/2021年3月1日"),
@@ -175,7 +175,7 @@ private slots:
         QFETCH(QString, message);
         TempRunDirectory run;
         const QStringList before = tree(run.path());
-        QCOMPARE(createBook(*run.state, form), CreationOutcome::Refused);
+        QCOMPARE(createBook(*run.state, run.prompter, form), CreationOutcome::Refused);
         QCOMPARE(run.prompter.texts(), QStringList {message});
         QCOMPARE(run.prompter.shown.first().caption, QStringLiteral("提示"));
         QCOMPARE(tree(run.path()), before);
@@ -184,12 +184,12 @@ private slots:
     void existingBookIsRefused()
     {
         TempRunDirectory run;
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
         run.prompter.clear();
         const QStringList before = tree(run.path());
         NewBookForm again = bookForm();
         again.startDate = QDate(2022, 1, 1);
-        QCOMPARE(createBook(*run.state, again), CreationOutcome::Refused);
+        QCOMPARE(createBook(*run.state, run.prompter, again), CreationOutcome::Refused);
         QCOMPARE(run.prompter.texts(), QStringList {QStringLiteral("账套已存在,新建失败")});
         QCOMPARE(tree(run.path()), before);
     }
@@ -199,7 +199,7 @@ private slots:
         TempRunDirectory run;
         storeAccounts(run.path(), book, {QStringLiteral("工行")}, {QStringLiteral("1.00")});
         QVERIFY(!bookExists(run.path(), book));
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
         QVERIFY(bookExists(run.path(), book));
         // One account: its list is copied, the fields keep their names.
         RecordTable journal;
@@ -215,17 +215,17 @@ private slots:
         TempRunDirectory run;
         const QStringList before = tree(run.path());
         run.prompter.answerNext(MessageAnswer::Cancel);
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Cancelled);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Cancelled);
         QCOMPARE(run.prompter.texts(), QStringList {question});
         QCOMPARE(tree(run.path()), before);
 
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
         run.prompter.clear();
         const QStringList withBook = tree(run.path());
         run.prompter.answerNext(MessageAnswer::Cancel);
         NewPeriodForm next {book, QStringLiteral("某单位"), QStringLiteral("1.00"), QStringLiteral("2.00"),
             QStringLiteral("2"), QDate(2021, 4, 1)};
-        QCOMPARE(createPeriod(*run.state, next), CreationOutcome::Cancelled);
+        QCOMPARE(createPeriod(*run.state, run.prompter, next), CreationOutcome::Cancelled);
         QCOMPARE(tree(run.path()), withBook);
     }
 
@@ -237,7 +237,7 @@ private slots:
         // After the checks something takes the place of the period's table.
         prompter.trigger = question;
         prompter.action = [&run] { QVERIFY(QDir(run.path()).mkpath(QStringLiteral("data/帐/2021年3月1日.edb"))); };
-        QCOMPARE(createBook(state, bookForm()), CreationOutcome::Failed);
+        QCOMPARE(createBook(state, prompter, bookForm()), CreationOutcome::Failed);
 
         QStringList found = tree(run.path());
         found.sort();
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const QStringList before = tree(run.path());
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Failed);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Failed);
         QCOMPARE(tree(run.path()), before);
         QCOMPARE(run.prompter.shown.last().caption, QStringLiteral("错误"));
         QVERIFY(run.prompter.lastText().contains(QDir::toNativeSeparators(run.file(QStringLiteral("期末备份/帐")))));
@@ -266,7 +266,7 @@ private slots:
     void newPeriodCopiesTheBookAccountsAndItsNumber()
     {
         TempRunDirectory run;
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
         storeAccounts(run.path(), book, {QStringLiteral("工行"), QStringLiteral("农行")},
             {QStringLiteral("10.00"), QStringLiteral("20.00")});
         run.state->multiBankAccounts = false;
@@ -274,7 +274,7 @@ private slots:
 
         const NewPeriodForm next {book, QStringLiteral("某单位"), QStringLiteral("12.5"), QString(),
             QStringLiteral("第二"), QDate(2021, 4, 1)};
-        QCOMPARE(createPeriod(*run.state, next), CreationOutcome::Created);
+        QCOMPARE(createPeriod(*run.state, run.prompter, next), CreationOutcome::Created);
         QCOMPARE(run.prompter.texts(), QStringList {QStringLiteral("账务期间初始日期为：2021年4月1日，确定吗？")});
         const RunPaths paths(run.path());
         const QMap<QString, QString> keys {{QStringLiteral("sqxjjy"), QStringLiteral("12.50")},
@@ -295,11 +295,11 @@ private slots:
     void periodMadeAgainOnADeletedOnesDateStartsFromFreshSettings()
     {
         TempRunDirectory run;
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
         const QString april = QStringLiteral("2021年4月1日");
         const NewPeriodForm next {book, QStringLiteral("某单位"), QStringLiteral("1.00"), QStringLiteral("2.00"),
             QStringLiteral("2"), QDate(2021, 4, 1)};
-        QCOMPARE(createPeriod(*run.state, next), CreationOutcome::Created);
+        QCOMPARE(createPeriod(*run.state, run.prompter, next), CreationOutcome::Created);
         // What the period gathered while in use: an account of its own, a reported range.
         const RunPaths paths(run.path());
         QVERIFY(PeriodBankAccounts(paths.periodDatabasePath(book, april))
@@ -307,12 +307,12 @@ private slots:
         const QString settingsPath = paths.periodSettingsPath(book, april);
         QVERIFY(IniFile::writeValue(
             settingsPath, QStringLiteral("csz"), QStringLiteral("kjrq"), QStringLiteral("2021年4月1日-2021年4月30日")));
-        QCOMPARE(deletePeriod(*run.state, book, april), DeletionResult::Deleted);
+        QCOMPARE(deletePeriod(*run.state, run.prompter, book, april), DeletionResult::Deleted);
         QVERIFY(QFile::exists(settingsPath)); // deleting a period takes its table only
 
         const NewPeriodForm again {book, QStringLiteral("某单位"), QStringLiteral("3.00"), QStringLiteral("4.00"),
             QStringLiteral("3"), QDate(2021, 4, 1)};
-        QCOMPARE(createPeriod(*run.state, again), CreationOutcome::Created);
+        QCOMPARE(createPeriod(*run.state, run.prompter, again), CreationOutcome::Created);
         const QMap<QString, QString> keys {{QStringLiteral("sqxjjy"), QStringLiteral("3.00")},
             {QStringLiteral("sqyhjy"), QStringLiteral("4.00")}, {QStringLiteral("djq"), QStringLiteral("3")},
             {QStringLiteral("dwmc"), QStringLiteral("某单位")}, {QStringLiteral("ksrq"), april}};
@@ -322,11 +322,11 @@ private slots:
     void existingPeriodIsRefused()
     {
         TempRunDirectory run;
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
         run.prompter.clear();
         const QStringList before = tree(run.path());
         const NewPeriodForm same {book, QStringLiteral("某单位"), {}, {}, {}, QDate(2021, 3, 1)};
-        QCOMPARE(createPeriod(*run.state, same), CreationOutcome::Refused);
+        QCOMPARE(createPeriod(*run.state, run.prompter, same), CreationOutcome::Refused);
         QCOMPARE(run.prompter.texts(), QStringList {QStringLiteral("账务期间已存在,新建失败")});
         QCOMPARE(run.prompter.shown.first().caption, QStringLiteral("提示"));
         QCOMPARE(tree(run.path()), before);
@@ -335,12 +335,12 @@ private slots:
     void periodTableThatCannotBeMadeLeavesNothingOfThePeriod()
     {
         TempRunDirectory run;
-        QCOMPARE(createBook(*run.state, bookForm()), CreationOutcome::Created);
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
         QVERIFY(QDir(run.path()).mkpath(QStringLiteral("data/帐/2021年4月1日.edb")));
         run.prompter.clear();
         const QStringList before = tree(run.path());
         const NewPeriodForm next {book, QStringLiteral("某单位"), {}, {}, {}, QDate(2021, 4, 1)};
-        QCOMPARE(createPeriod(*run.state, next), CreationOutcome::Failed);
+        QCOMPARE(createPeriod(*run.state, run.prompter, next), CreationOutcome::Failed);
         QCOMPARE(run.prompter.texts().last(), QStringLiteral("帐\\2021年4月1日账务期间创建失败"));
         QCOMPARE(tree(run.path()), before);
     }

@@ -66,7 +66,7 @@ private slots:
         layOutBooks(run);
         run.prompter.answerNext(answer);
 
-        QCOMPARE(int(deletePeriod(*run.state, book, period)), result);
+        QCOMPARE(int(deletePeriod(*run.state, run.prompter, book, period)), result);
         const bool deleted = result == int(DeletionResult::Deleted);
         QCOMPARE(run.prompter.shown.size(), deleted ? 2 : 1);
         QCOMPARE(run.prompter.shown[0].text, u"确定要删除帐2021年3月1日期间吗？"_qs);
@@ -88,7 +88,7 @@ private slots:
         // A folder in the table's place cannot be deleted as a file, whoever runs the test.
         touch(run.file(u"data/帐/2021年3月1日.edb/inside"_qs));
 
-        QCOMPARE(deletePeriod(*run.state, book, period), DeletionResult::Failed);
+        QCOMPARE(deletePeriod(*run.state, run.prompter, book, period), DeletionResult::Failed);
         QCOMPARE(run.prompter.shown.size(), 2);
         QVERIFY(run.prompter.shown[1].text.startsWith(u"帐2021年3月1日期间删除失败"_qs));
         QCOMPARE(run.prompter.shown[1].caption, u"错误"_qs);
@@ -100,7 +100,7 @@ private slots:
         TempRunDirectory run;
         layOutBooks(run);
         run.prompter.answerNext(MessageAnswer::Cancel);
-        QCOMPARE(deleteBook(*run.state, book), DeletionResult::Cancelled);
+        QCOMPARE(deleteBook(*run.state, run.prompter, book), DeletionResult::Cancelled);
         QVERIFY(exists(run, u"data/帐/2021年3月1日.edb"_qs));
         QCOMPARE(run.prompter.texts(),
             QStringList {u"删除账套包含该账套下所有期间数据库，删除后不能恢复，确定要删除帐的账套吗？"_qs});
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(run.prompter.shown[0].caption, QString());
 
         run.prompter.clear();
-        QCOMPARE(deleteBook(*run.state, book), DeletionResult::Deleted);
+        QCOMPARE(deleteBook(*run.state, run.prompter, book), DeletionResult::Deleted);
         QCOMPARE(run.prompter.shown.size(), 1);
         QVERIFY(!exists(run, u"data/帐"_qs));
         QVERIFY(!exists(run, u"期末备份/帐"_qs));
@@ -132,7 +132,7 @@ private slots:
         QFETCH(QString, message);
         TempRunDirectory run;
         layOutBooks(run);
-        QVERIFY(deleteBook(*run.state, name) != DeletionResult::Deleted);
+        QVERIFY(deleteBook(*run.state, run.prompter, name) != DeletionResult::Deleted);
         QCOMPARE(run.prompter.texts(), QStringList {message});
         QVERIFY(exists(run, u"data/帐/2021年3月1日.edb"_qs));
         QVERIFY(exists(run, u"期末备份/另一帐/2020年1月1日-2020年12月31日.edb"_qs));
@@ -146,7 +146,7 @@ private slots:
         // The book's archive folder is a link to the data root: only the link may go.
         QVERIFY(QFile::link(run.file(u"data"_qs), run.file(u"期末备份/链"_qs)));
 
-        QCOMPARE(deleteBook(*run.state, u"链"_qs), DeletionResult::Deleted);
+        QCOMPARE(deleteBook(*run.state, run.prompter, u"链"_qs), DeletionResult::Deleted);
         QVERIFY(!exists(run, u"data/链"_qs));
         QVERIFY(!QFileInfo(run.file(u"期末备份/链"_qs)).isSymLink());
         QVERIFY(exists(run, u"data/帐/2021年3月1日.edb"_qs));
@@ -162,7 +162,7 @@ private slots:
         const QString archives = run.file(u"期末备份/帐"_qs);
         QVERIFY(QFile::setPermissions(archives, QFile::ReadOwner | QFile::ExeOwner));
 
-        QCOMPARE(deleteBook(*run.state, book), DeletionResult::Failed);
+        QCOMPARE(deleteBook(*run.state, run.prompter, book), DeletionResult::Failed);
         QFile::setPermissions(archives, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(run.prompter.shown.size(), 2);
         QVERIFY(run.prompter.shown[1].text.startsWith(u"帐账套没有完全删除"_qs));

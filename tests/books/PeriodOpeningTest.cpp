@@ -43,7 +43,7 @@ private slots:
         TempRunDirectory run;
         makeBook(run);
         AppState &state = *run.state;
-        QVERIFY(openPeriod(state, book, period));
+        QVERIFY(openPeriod(state, run.prompter, book, period));
         QVERIFY(run.prompter.shown.isEmpty());
         QCOMPARE(state.currentBookName, book);
         QCOMPARE(state.currentPeriodName, period);
@@ -86,7 +86,7 @@ private slots:
         // A table left open before (a period just created) does not stay open either.
         QVERIFY(run.state->periodTable.openTable(run.file(u"data/帐/2021年3月1日"_qs)) || !damaged.isEmpty());
 
-        QVERIFY(!openPeriod(*run.state, book, period));
+        QVERIFY(!openPeriod(*run.state, run.prompter, book, period));
         QCOMPARE(run.prompter.shown.size(), 1);
         QVERIFY2(run.prompter.shown[0].text.startsWith(message), qPrintable(run.prompter.shown[0].text));
         QCOMPARE(run.prompter.shown[0].caption, caption);
@@ -151,7 +151,7 @@ private slots:
         QVERIFY(QFile::remove(file + u".edb"_qs));
         QVERIFY(RecordTable::createTable(file, fields));
 
-        const bool opened = openPeriod(*run.state, book, period);
+        const bool opened = openPeriod(*run.state, run.prompter, book, period);
         if (named.isEmpty()) {
             QVERIFY(opened);
             QCOMPARE(run.prompter.texts(), QStringList());

@@ -137,7 +137,7 @@ private slots:
         Fixture f({QStringLiteral("Tom")});
         const QStringList before = f.sections();
 
-        const UserFormResult result = addUser(f.state(), name, password, confirmation);
+        const UserFormResult result = addUser(f.state(), f.prompter(), name, password, confirmation);
         QCOMPARE(result.done, message.isEmpty());
         QCOMPARE(int(result.focus), focus);
         QCOMPARE(result.selectText, selectText);
@@ -170,7 +170,7 @@ private slots:
         QFETCH(QString, action);
         Fixture f({QStringLiteral("张三")});
         QVERIFY(isAdministrator(f.state()));
-        QVERIFY(requireAdministrator(f.state()));
+        QVERIFY(requireAdministrator(f.state(), f.prompter()));
         QVERIFY(f.prompter().shown.isEmpty());
 
         f.state().currentUser = QStringLiteral("张三");
@@ -180,11 +180,11 @@ private slots:
         f.prompter().answerNext(MessageAnswer::Yes);
         const QByteArray before = f.storeBytes();
         if (action == QLatin1String("require"))
-            QVERIFY(!requireAdministrator(f.state()));
+            QVERIFY(!requireAdministrator(f.state(), f.prompter()));
         else if (action == QLatin1String("backup"))
-            backupUserStore(f.state());
+            backupUserStore(f.state(), f.prompter(), f.run.fileChooser);
         else
-            restoreUserStore(f.state());
+            restoreUserStore(f.state(), f.prompter(), f.run.fileChooser);
 
         QCOMPARE(f.prompter().texts(), QStringList {notAdministrator});
         QCOMPARE(f.prompter().shown[0].flags, info);
@@ -201,14 +201,14 @@ private slots:
         QCOMPARE(deletableUsers(f.state()), (QStringList {QStringLiteral("张三"), QStringLiteral("李四")}));
 
         f.prompter().answerNext(MessageAnswer::Cancel);
-        QCOMPARE(deleteUser(f.state(), 0), UserDeletion::Cancelled);
+        QCOMPARE(deleteUser(f.state(), f.prompter(), 0), UserDeletion::Cancelled);
         QCOMPARE(f.prompter().texts(), QStringList {QStringLiteral("真的要删除用户张三吗？")});
         QCOMPARE(f.prompter().shown[0].flags, int(MessageFlags::OkCancel | MessageFlags::IconQuestion));
         QCOMPARE(f.prompter().shown[0].caption, QStringLiteral("删除用户"));
         QCOMPARE(f.sections().size(), 3);
 
         f.prompter().clear();
-        QCOMPARE(deleteUser(f.state(), 0), UserDeletion::Deleted);
+        QCOMPARE(deleteUser(f.state(), f.prompter(), 0), UserDeletion::Deleted);
         QCOMPARE(f.prompter().texts(), QStringList {QStringLiteral("真的要删除用户张三吗？")});
         QCOMPARE(f.sections(), (QStringList {admin, QStringLiteral("李四")}));
         QCOMPARE(f.state().userNames, f.sections());
@@ -224,7 +224,7 @@ private slots:
             == EncryptedTextFile::Status::Ok);
         QCOMPARE(loadUserNames(f.state()), 3);
 
-        QCOMPARE(deleteUser(f.state(), 1), UserDeletion::CurrentUserDeleted);
+        QCOMPARE(deleteUser(f.state(), f.prompter(), 1), UserDeletion::CurrentUserDeleted);
         QCOMPARE(f.prompter().texts(),
             (QStringList {QStringLiteral("真的要删除用户超级管理员吗？"),
                 QStringLiteral("当前登录用户被删除，程序将被关闭。请重新运行本程序并以其他用户身份登录。")}));
@@ -267,7 +267,8 @@ private slots:
         Fixture f;
         const QString stored = readStoredPasswordDigest(f.state(), admin);
 
-        const UserFormResult result = changePassword(f.state(), stored, oldPassword, newPassword, confirmation);
+        const UserFormResult result
+            = changePassword(f.state(), f.prompter(), stored, oldPassword, newPassword, confirmation);
         QCOMPARE(result.done, message.isEmpty());
         QCOMPARE(int(result.focus), focus);
         QCOMPARE(result.selectText, selectText);
@@ -293,7 +294,7 @@ private slots:
         const QByteArray original = f.storeBytes();
 
         f.run.fileChooser.paths << backup;
-        backupUserStore(f.state());
+        backupUserStore(f.state(), f.prompter(), f.run.fileChooser);
         QCOMPARE(f.run.fileChooser.titles, QStringList {QStringLiteral("请选择要备份到的文件名：")});
         QCOMPARE(
             f.prompter().texts(), QStringList {QStringLiteral("用户信息备份完成！你可以在以后使用其还原用户信息。")});
@@ -307,7 +308,7 @@ private slots:
         f.run.fileChooser.titles.clear();
         f.prompter().answerNext(MessageAnswer::Yes);
         f.run.fileChooser.paths << backup;
-        restoreUserStore(f.state());
+        restoreUserStore(f.state(), f.prompter(), f.run.fileChooser);
         QCOMPARE(f.run.fileChooser.titles, QStringList {QStringLiteral("请选择备份的用户信息文件名：")});
         QCOMPARE(f.prompter().shown.size(), 2);
         const ScriptedPrompter::Shown warning = f.prompter().shown[0];
@@ -343,7 +344,7 @@ private slots:
         Fixture f;
         if (chooseFolder)
             f.run.fileChooser.paths << f.run.file(QStringLiteral("data"));
-        backupUserStore(f.state());
+        backupUserStore(f.state(), f.prompter(), f.run.fileChooser);
         QCOMPARE(f.prompter().texts(), messages);
         if (!messages.isEmpty())
             QCOMPARE(f.prompter().shown[0].caption, caption);
@@ -384,7 +385,7 @@ private slots:
 
         f.prompter().answerNext(MessageAnswer::Yes);
         f.run.fileChooser.paths << chosen;
-        restoreUserStore(f.state());
+        restoreUserStore(f.state(), f.prompter(), f.run.fileChooser);
         QCOMPARE(f.prompter().shown.size(), 2);
         QCOMPARE(f.prompter().shown[1].text, notABackup);
         QCOMPARE(f.prompter().shown[1].caption, QStringLiteral("错误"));
@@ -398,7 +399,7 @@ private slots:
         Fixture f;
         const QByteArray before = f.storeBytes();
         f.run.fileChooser.paths << f.storePath();
-        restoreUserStore(f.state()); // the question's default answer is No
+        restoreUserStore(f.state(), f.prompter(), f.run.fileChooser); // the question's default answer is No
         QCOMPARE(f.prompter().shown.size(), 1);
         QVERIFY(f.run.fileChooser.titles.isEmpty());
         QCOMPARE(f.storeBytes(), before);

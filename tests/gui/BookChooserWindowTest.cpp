@@ -334,6 +334,7 @@ private slots:
         f.menu(u"退出系统"_qs);
         QVERIFY(isDestroyed(chooser));
         QVERIFY(!f.state().isBookChooserLoaded());
+        QVERIFY(f.state().isEnding()); // the program ends itself, not through its last window closing
     }
 
     void userMenus_data()

@@ -18,19 +18,20 @@ class ModalWatcher : public QObject
 public:
     using Action = std::function<void(QDialog *)>;
 
-    ModalWatcher()
-    {
-        connect(&m_timer, &QTimer::timeout, this, &ModalWatcher::poll);
-        m_timer.start(5);
-    }
+    ModalWatcher() { schedule(); }
 
     void then(Action action) { m_actions.enqueue(std::move(action)); }
 
     QStringList seen;
 
 private:
+    // A fresh timer for each look: a timer does not fire while its own slot runs, and an action may run a
+    // modal window of its own.
+    void schedule() { QTimer::singleShot(5, this, &ModalWatcher::poll); }
+
     void poll()
     {
+        schedule();
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog || dialog == m_current)
             return;
@@ -40,7 +41,6 @@ private:
         action(dialog);
     }
 
-    QTimer m_timer;
     QPointer<QDialog> m_current;
     QQueue<Action> m_actions;
 };

@@ -298,6 +298,9 @@ private slots:
         Fixture f({QStringLiteral("张三")});
         f.state().currentUser = QStringLiteral("张三");
         auto *window = static_cast<ChangePasswordWindow *>(f.open(QStringLiteral("password")));
+        // Active before typing: a focus-in that came later, while the test waits for a check, would select the
+        // box's text, and the next key would replace it.
+        QVERIFY(QTest::qWaitForWindowActive(window));
         QLineEdit *user = f.box("用户编辑框");
         QLineEdit *oldBox = f.box("原口令编辑框");
         QLineEdit *newBox = f.box("新口令编辑框");
@@ -312,7 +315,7 @@ private slots:
         QTest::keyClicks(oldBox, QStringLiteral("12"));
         QCOMPARE(enabledNewBoxes(), 0);
         QTest::keyClick(oldBox, Qt::Key_Backspace);
-        QCOMPARE(enabledNewBoxes(), 2);
+        QTRY_COMPARE(enabledNewBoxes(), 2); // once typing pauses
         QTest::keyClick(oldBox, Qt::Key_0);
         QCOMPARE(enabledNewBoxes(), 0);
 
@@ -323,7 +326,7 @@ private slots:
         QCOMPARE(oldBox->selectedText(), QStringLiteral("10"));
 
         oldBox->setText(QStringLiteral("1"));
-        QCOMPARE(enabledNewBoxes(), 2);
+        QTRY_COMPARE(enabledNewBoxes(), 2);
         newBox->setText(QStringLiteral("新"));
         confirmation->setText(QStringLiteral("旧"));
         f.button("确定按钮")->click();
@@ -339,6 +342,51 @@ private slots:
             SignIn::Outcome::SignedIn);
         QCOMPARE(SignIn::attempt(f.state(), QStringLiteral("张三"), QStringLiteral("1"), false).outcome,
             SignIn::Outcome::WrongPassword);
+    }
+
+    // The old password is checked once typing pauses, not at every key: each check takes a noticeable
+    // time. Leaving the box or pressing 确定 checks at once what the box holds.
+    void changePasswordChecksWhenTypingPauses_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<int>("enabledAtOnce");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pause") << QString() << 0 << QString();
+        QTest::newRow("leave the box") << QStringLiteral("tab") << 2 << QString();
+        QTest::newRow("press 确定") << QStringLiteral("ok") << 2
+                                    << QStringLiteral("用户口令不能为空，请重新输入用户新口令！");
+    }
+
+    void changePasswordChecksWhenTypingPauses()
+    {
+        QFETCH(QString, then);
+        QFETCH(int, enabledAtOnce);
+        QFETCH(QString, message);
+        Fixture f;
+        QDialog *window = f.open(QStringLiteral("password"));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QLineEdit *oldBox = f.box("原口令编辑框");
+        const auto enabledNewBoxes
+            = [&] { return int(f.box("新口令编辑框")->isEnabled()) + int(f.box("复核口令编辑框")->isEnabled()); };
+        oldBox->setFocus();
+        QTest::keyClicks(oldBox, QStringLiteral("6173"));
+        if (then == QLatin1String("tab"))
+            QTest::keyClick(oldBox, Qt::Key_Tab);
+        else if (then == QLatin1String("ok"))
+            f.button("确定按钮")->click();
+        QCOMPARE(enabledNewBoxes(), enabledAtOnce);
+        QCOMPARE(f.run.prompter.lastText(), message);
+        QTRY_COMPARE(enabledNewBoxes(), 2);
+
+        // A key after a match voids it at once; the next pause checks the new text.
+        oldBox->setFocus();
+        QTest::keyClick(oldBox, Qt::Key_End);
+        QTest::keyClick(oldBox, Qt::Key_0);
+        QCOMPARE(enabledNewBoxes(), 0);
+        QTest::keyClick(oldBox, Qt::Key_Backspace);
+        QCOMPARE(enabledNewBoxes(), 0);
+        QTRY_COMPARE(enabledNewBoxes(), 2);
     }
 };
 

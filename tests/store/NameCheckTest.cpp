@@ -20,6 +20,13 @@ private slots:
         QTest::newRow("80 characters") << QString(80, u'帐') << true;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("blank") << " " << false;
+        QTest::newRow("leading blank") << " 帐" << false;
+        QTest::newRow("trailing blank") << "帐 " << false;
+        QTest::newRow("leading full-width blank") << "\u3000帐" << false;
+        QTest::newRow("trailing full-width blank") << "帐\u3000" << false;
+        QTest::newRow("trailing no-break blank") << "帐\u00a0" << false;
+        QTest::newRow("leading tab") << "\t帐" << false;
+        QTest::newRow("full-width blank inside") << "某\u3000单位" << true;
         QTest::newRow("dot") << "." << false;
         QTest::newRow("dot dot") << ".." << false;
         QTest::newRow("hidden") << ".hidden" << false;
@@ -54,6 +61,9 @@ private slots:
         QVERIFY(periodNameProblem(u"帐"));
         QVERIFY(periodNameProblem(u"../2021年3月1日"));
         QVERIFY(periodNameProblem(u""));
+        QVERIFY(periodNameProblem(u" 2021年3月1日"));
+        QVERIFY(periodNameProblem(u"2021年3月1日 "));
+        QVERIFY(periodNameProblem(u"2021年3月1日\u3000"));
     }
 
     void otherFileNames()
@@ -61,6 +71,7 @@ private slots:
         QVERIFY(!fileNameProblem(u"2021年3月1日"));
         QVERIFY(fileNameProblem(u"a|b"));
         QVERIFY(fileNameProblem(u".."));
+        QVERIFY(fileNameProblem(u"a "));
     }
 };
 

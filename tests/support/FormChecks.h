@@ -34,6 +34,16 @@ inline QStringList comboItems(const QComboBox *box)
     return texts;
 }
 
+// A control of a window the test did not make itself (a modal one, a box). A missing control stops the run:
+// every check after it would be void.
+template<typename T> T *controlOf(const QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QString::fromUtf8(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
 // The window's label showing text; null when there is none.
 inline const QLabel *labelWithText(const QWidget *window, const QString &text)
 {

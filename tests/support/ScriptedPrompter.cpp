@@ -2,9 +2,17 @@
 
 namespace tolvane::test {
 
+int ScriptedPrompter::messageOver(QObject *window, const QString &text, int flags, const QString &caption)
+{
+    m_asking = window;
+    const int answer = message(text, flags, caption);
+    m_asking = nullptr;
+    return answer;
+}
+
 int ScriptedPrompter::message(const QString &text, int flags, const QString &caption)
 {
-    shown.append({text, flags, caption});
+    shown.append({text, flags, caption, m_asking});
     if (!answers.isEmpty())
         return answers.dequeue();
     const int buttons = flags & 7;

@@ -7,8 +7,9 @@
 
 namespace tolvane::test {
 
-// Records every message and answers from a queue; with the queue empty it answers the flags' default
-// button (OK for OK boxes, the first button otherwise unless DefaultButton2 is set).
+// Records every message, with the window it was asked over, and answers from a queue; with the queue empty
+// it answers the flags' default button (OK for OK boxes, the first button otherwise unless DefaultButton2
+// is set).
 class ScriptedPrompter : public Prompter
 {
 public:
@@ -17,9 +18,11 @@ public:
         QString text;
         int flags;
         QString caption;
+        const QObject *window = nullptr; // the window that asked; null when none did
     };
 
     int message(const QString &text, int flags, const QString &caption) override;
+    int messageOver(QObject *window, const QString &text, int flags, const QString &caption) override;
 
     void answerNext(int answer) { answers.enqueue(answer); }
     QStringList texts() const;
@@ -32,6 +35,9 @@ public:
 
     QList<Shown> shown;
     QQueue<int> answers;
+
+private:
+    const QObject *m_asking = nullptr;
 };
 
 } // namespace tolvane::test
