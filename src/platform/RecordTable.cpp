@@ -631,6 +631,10 @@ struct RecordTable::Impl
     qint64 count = 0;
     qint64 current = 0; // 0 before the first record, count + 1 past the last
     qint64 dataVersion = 0;
+    // The file's change counter when dataVersion was last asked for (nothing when it could not be read),
+    // and SQLite's handle of the file that it is read through.
+    std::optional<quint32> changeCounter;
+    sqlite3_file *fileHandle = nullptr;
 
     // The whole file is checked once before its first write: a damaged file is never written.
     WholeCheck wholeCheck = WholeCheck::Pending;
@@ -684,6 +688,7 @@ struct RecordTable::Impl
     void checkAhead();
     bool checkedBeforeWriting();
     void indexNames();
+    std::optional<quint32> readChangeCounter() const;
     void refreshIfChangedElsewhere();
     void reloadAfterRollback();
 
@@ -751,6 +756,11 @@ bool RecordTable::Impl::open(const QString &path)
         return fail(readError(file, queryRc));
     if (version != formatVersion)
         return fail(notOurs(file));
+    // Taken before the catalogue and the count are read, so that a change made meanwhile is seen later.
+    if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &fileHandle) != SQLITE_OK)
+        fileHandle = nullptr;
+    changeCounter = readChangeCounter();
+    dataVersion = db.queryInteger("PRAGMA data_version", &queryRc);
     if (!loadCatalogue() || !checkRecordsColumns())
         return false;
     configure(db);
@@ -759,7 +769,6 @@ bool RecordTable::Impl::open(const QString &path)
     count = db.queryInteger("SELECT max(recno) FROM records", &queryRc);
     if (queryRc != SQLITE_OK)
         return fail(readError(file, queryRc));
-    dataVersion = db.queryInteger("PRAGMA data_version", &queryRc);
     readOnly = db.isReadOnly();
     const auto n = std::size_t(fields.size());
     for (const FieldSpec &field : std::as_const(fields))
@@ -900,9 +909,27 @@ void RecordTable::Impl::indexNames()
     numberByName.rebuild(fields);
 }
 
+// Bytes 24 to 27 of the file, which every commit of any connection changes: read straight from SQLite's own
+// file handle, without a lock (so that no other handle on the file is opened and closed, which would drop
+// SQLite's locks). A value read while another commit goes on only makes the next check ask SQLite.
+std::optional<quint32> RecordTable::Impl::readChangeCounter() const
+{
+    if (!fileHandle || !fileHandle->pMethods)
+        return std::nullopt;
+    unsigned char bytes[4] = {};
+    if (fileHandle->pMethods->xRead(fileHandle, bytes, sizeof bytes, 24) != SQLITE_OK)
+        return std::nullopt;
+    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | quint32(bytes[3]);
+}
+
 void RecordTable::Impl::refreshIfChangedElsewhere()
 {
-    // Another connection to the same file (another table object) may have appended or renamed.
+    // Another connection to the same file (another table object, another program) may have written,
+    // appended or renamed. Every move asks, so the cheap counter comes first; SQLite's data_version, which takes the file's
+    // lock, only when the counter moved (commits of this object move it too).
+    const std::optional<quint32> counter = readChangeCounter();
+    if (counter && counter == changeCounter)
+        return;
     sqlite3_stmt *s = prepared(
         dataVersionStatement, [] { return QByteArray("PRAGMA data_version"); }, false);
     if (!s)
@@ -910,6 +937,7 @@ void RecordTable::Impl::refreshIfChangedElsewhere()
     const StatementReset reset(s);
     if (sqlite3_step(s) != SQLITE_ROW)
         return;
+    changeCounter = counter;
     const qint64 version = sqlite3_column_int64(s, 0);
     if (version == dataVersion)
         return;
@@ -1752,18 +1780,15 @@ void RecordTable::skipRecords(qint64 n)
 {
     if (!d->isOpen())
         return;
-    qint64 target = d->current + n;
-    if (target > d->count)
-        d->refreshIfChangedElsewhere();
-    d->current = std::clamp<qint64>(target, 0, d->count + 1);
+    d->refreshIfChangedElsewhere();
+    d->current = std::clamp<qint64>(d->current + n, 0, d->count + 1);
 }
 
 void RecordTable::gotoRecord(qint64 number)
 {
     if (!d->isOpen())
         return;
-    if (number > d->count)
-        d->refreshIfChangedElsewhere();
+    d->refreshIfChangedElsewhere();
     d->current = number >= 1 && number <= d->count ? number : d->count + 1;
 }
 
@@ -1781,6 +1806,7 @@ double RecordTable::sumOverRecords(const Expression &expression)
 {
     if (!d->isOpen() || !expression)
         return 0;
+    d->refreshIfChangedElsewhere();
     const qint64 saved = d->current;
     double sum = 0;
     for (qint64 record = 1; record <= d->count; ++record) {
@@ -1800,6 +1826,7 @@ bool RecordTable::findRecord(const Condition &condition)
 {
     if (!d->isOpen())
         return d->fail(closedTable());
+    d->refreshIfChangedElsewhere();
     for (qint64 record = std::max<qint64>(d->current, 1); record <= d->count; ++record) {
         d->current = record;
         if (condition && condition())

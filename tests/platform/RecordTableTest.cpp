@@ -728,6 +728,73 @@ private slots:
         QCOMPARE(other.recordNumber(), qint64(702));
         QCOMPARE(other.readField(2).toString(), QStringLiteral("later"));
     }
+
+    // Another table object, or another program, changes records this one has read and renames a field:
+    // whichever call moves to a record next sees the file as it is now.
+    void everyMoveSeesChangesMadeElsewhere_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<bool>("byAnotherProgram");
+        for (const char *move :
+            {"gotoFirst", "gotoLast", "gotoRecord", "skipRecords", "skipRecords back", "findRecord", "sumOverRecords"})
+            QTest::newRow(move) << QString::fromLatin1(move) << false;
+        QTest::newRow("skipRecords, another program") << QStringLiteral("skipRecords") << true;
+    }
+
+    void everyMoveSeesChangesMadeElsewhere()
+    {
+        QFETCH(QString, move);
+        QFETCH(bool, byAnotherProgram);
+        const QString name = QStringLiteral("elsewhere ") + QString::fromLatin1(QTest::currentDataTag());
+        RecordTable table;
+        QVERIFY(makeTable(table, name, {record(1, "a", 1), record(2, "b", 2), record(3, "c", 3)}));
+        const qint64 start = move == QLatin1String("skipRecords") ? 1
+            : move == QLatin1String("skipRecords back")           ? 3
+                                                                  : 2;
+        QCOMPARE(column(table, 2), QStringList({"a", "b", "c"}));
+        QCOMPARE(column(table, 3), QStringList({"1", "2", "3"}));
+        table.gotoRecord(start);
+        QCOMPARE(table.readField(2).toString(), QString(QChar(u'a' + int(start) - 1)));
+
+        if (byAnotherProgram) {
+            runSql(base(name) + QStringLiteral(".edb"),
+                "UPDATE records SET c2='new'||recno, c3=10*recno; UPDATE catalogue SET name='reason' WHERE position=2");
+        } else {
+            RecordTable other;
+            QVERIFY(other.openTable(base(name)));
+            for (other.gotoFirst(); !other.isPastEnd(); other.skipRecords()) {
+                QVERIFY(other.rewriteRecord(
+                    {QVariant(), QStringLiteral("new%1").arg(other.recordNumber()), float(10 * other.recordNumber())}));
+            }
+            QVERIFY(other.renameField(2, QStringLiteral("reason")));
+        }
+
+        double sum = 0;
+        if (move == QLatin1String("gotoFirst"))
+            table.gotoFirst();
+        else if (move == QLatin1String("gotoLast"))
+            table.gotoLast();
+        else if (move == QLatin1String("gotoRecord"))
+            table.gotoRecord(2);
+        else if (move == QLatin1String("skipRecords"))
+            table.skipRecords();
+        else if (move == QLatin1String("skipRecords back"))
+            table.skipRecords(-1);
+        else if (move == QLatin1String("findRecord"))
+            QVERIFY(table.findRecord([&] { return table.readField(2).toString() == QLatin1String("new2"); }));
+        else
+            sum = table.sumOverRecords([&] { return table.readField(3).toDouble(); });
+
+        if (move == QLatin1String("sumOverRecords")) {
+            QCOMPARE(sum, 60.0);
+        } else {
+            const qint64 at = table.recordNumber();
+            QCOMPARE(at, move == QLatin1String("gotoFirst") ? 1 : move == QLatin1String("gotoLast") ? 3 : 2);
+            QCOMPARE(table.readField(2).toString(), QStringLiteral("new%1").arg(at));
+            QCOMPARE(table.readField(3).toDouble(), 10.0 * double(at));
+        }
+        QCOMPARE(table.fieldNumber(QStringLiteral("reason")), 2);
+    }
 };
 
 TOLVANE_TEST(RecordTableTest)
