@@ -8,7 +8,8 @@ class AppState;
 
 enum class DeletionResult { Cancelled, Deleted, Failed };
 
-// Asks, then deletes the period's table file <run>/data/<book>/<period>.edb; its settings folder stays.
+// Asks, then deletes the period's table file <run>/data/<book>/<period>.edb and what SQLite may have left
+// beside it (-journal, -wal, -shm); its settings folder stays.
 // An open table on that file is closed first. Success and failure are told to the user.
 DeletionResult deletePeriod(AppState &state, const QString &book, const QString &period);
 

@@ -45,6 +45,22 @@ QString withSuffix(const QString &path)
     return path.endsWith(QLatin1String(".edb"), Qt::CaseInsensitive) ? path : path + QLatin1String(".edb");
 }
 
+QString journalOf(const QString &file)
+{
+    return file + QLatin1String("-journal");
+}
+
+// Whether the rollback journal beside a table holds pages to put back. SQLite writes the journal's magic
+// into its header when it syncs the journal, before the first page of the table changes; until then (and
+// so in what a write cut off early leaves) the header is zero, and SQLite neither rolls such a journal
+// back nor removes it.
+bool journalHoldsPages(const QString &file)
+{
+    static constexpr char magic[] = {'\xd9', '\xd5', '\x05', '\xf9', '\x20', '\xa1', '\x63', '\xd7'};
+    QFile journal(journalOf(file));
+    return journal.open(QIODevice::ReadOnly) && journal.read(sizeof magic) == QByteArrayView(magic, sizeof magic);
+}
+
 QString notOurs(const QString &file)
 {
     return QStringLiteral("“%1”不是有效的账务数据文件。").arg(shown(file));
@@ -374,7 +390,7 @@ bool writeNewTable(const QString &file, const QList<FieldSpec> &fields, const Ta
     SqliteDatabase db;
     const auto fail = [&](const QString &message) {
         db.close();
-        QFile::remove(file + QLatin1String("-journal"));
+        QFile::remove(journalOf(file));
         QFile::remove(file);
         *error = message;
         return false;
@@ -682,6 +698,7 @@ struct RecordTable::Impl
 
     bool open(const QString &path);
     bool headerIsOurs();
+    void removeEmptyJournal();
     bool loadCatalogue();
     bool checkRecordsColumns();
     WholeCheck wholeFileCheck();
@@ -770,6 +787,7 @@ bool RecordTable::Impl::open(const QString &path)
     if (queryRc != SQLITE_OK)
         return fail(readError(file, queryRc));
     readOnly = db.isReadOnly();
+    removeEmptyJournal();
     const auto n = std::size_t(fields.size());
     for (const FieldSpec &field : std::as_const(fields))
         types.push_back(field.type);
@@ -796,15 +814,33 @@ bool RecordTable::Impl::headerIsOurs()
         return fail(notOurs(file));
     // The page count of the header is valid while the change counter matches the version it was written at;
     // a shorter file was cut short. (A longer one may be a commit of another program going on, whose pages
-    // land before its header; SQLite reads no further than the header says.) A hot journal beside it (a
-    // write cut off) may account for the difference: SQLite puts the file right from it.
+    // land before its header; SQLite reads no further than the header says.) A journal beside it that holds
+    // pages (a write cut off amid changing the file) may account for the difference: SQLite puts the file
+    // right from it. One that holds nothing does not.
     const auto word = [&](int i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
     const quint32 pageSize = byte(16) << 8 | byte(17);
     const qint64 pages = word(28);
-    if (pages > 0 && word(24) == word(92) && !QFileInfo::exists(file + QLatin1String("-journal"))
-        && in.size() < pages * (pageSize == 1 ? 65536 : pageSize))
+    if (pages > 0 && word(24) == word(92) && in.size() < pages * (pageSize == 1 ? 65536 : pageSize)
+        && !journalHoldsPages(file))
         return fail(damaged(file));
     return true;
+}
+
+// A journal that holds nothing to roll back would otherwise stay beside the table for good. It may also be
+// the journal of a write going on elsewhere, before that write's first sync, so it is removed only while
+// this connection holds the write lock, which no other write then holds; a write going on is not waited for.
+void RecordTable::Impl::removeEmptyJournal()
+{
+    const QString journal = journalOf(file);
+    if (readOnly || !QFileInfo::exists(journal) || journalHoldsPages(file))
+        return;
+    sqlite3_busy_timeout(db.handle(), 0);
+    if (db.exec("BEGIN IMMEDIATE") == SQLITE_OK) {
+        if (!journalHoldsPages(file))
+            QFile::remove(journal);
+        db.exec("ROLLBACK");
+    }
+    sqlite3_busy_timeout(db.handle(), busyTimeoutMs);
 }
 
 bool RecordTable::Impl::loadCatalogue()
