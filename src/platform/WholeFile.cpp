@@ -76,18 +76,14 @@ struct TemporaryFile
         return false;
     }
 
-    bool writeAll(QByteArrayView bytes)
+    bool writeAll(QByteArrayView bytes) const
     {
-        const char *at = bytes.data();
-        qsizetype left = bytes.size();
         if (faultAt(WholeFileFault::Step::Write)) {
-            left /= 2;
-            if (!writeSome(at, left))
-                return false;
-            errno = ENOSPC;
+            if (writeSome(bytes.data(), bytes.size() / 2))
+                errno = ENOSPC;
             return false;
         }
-        return writeSome(at, left);
+        return writeSome(bytes.data(), bytes.size());
     }
 
     bool writeSome(const char *at, qsizetype left) const
