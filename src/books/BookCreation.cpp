@@ -6,6 +6,7 @@
 #include "books/BankAccountList.h"
 #include "platform/Prompter.h"
 #include "platform/RecordTable.h"
+#include "platform/WholeFile.h"
 #include "store/DateText.h"
 #include "store/JournalRecord.h"
 #include "store/NameCheck.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -97,8 +97,7 @@ private:
             return !info.exists() || QDir(step.path).removeRecursively();
         if (!step.before)
             return !info.exists() || QFile::remove(step.path);
-        QSaveFile file(step.path);
-        return file.open(QIODevice::WriteOnly) && file.write(*step.before) == step.before->size() && file.commit();
+        return writeWholeFile(step.path, *step.before);
     }
 
     std::vector<Step> m_steps;

@@ -72,6 +72,18 @@ DeletionResult deletePeriod(AppState &state, Prompter &prompter, const QString &
     QFile table(file);
     if (!table.remove())
         return failed(prompter, name + QStringLiteral("期间删除失败：") + table.errorString());
+    // What SQLite left beside the table (after a crash) goes with it: a journal left behind would be taken
+    // for that of a later file of the same name (a period put back) and played into it. Only after the
+    // table: as long as the table is there, its journal may be needed to put it right.
+    QStringList left;
+    for (const char *side : {"-journal", "-wal", "-shm"}) {
+        const QString sideFile = file + QLatin1String(side);
+        if (QFileInfo::exists(sideFile) && !QFile::remove(sideFile))
+            left << QDir::toNativeSeparators(sideFile);
+    }
+    if (!left.isEmpty())
+        return failed(
+            prompter, name + QStringLiteral("期间没有完全删除，以下文件无法删除：\n") + left.join(QLatin1Char('\n')));
     prompter.message(
         name + QStringLiteral("期间删除成功。"), MessageFlags::IconInformation, QStringLiteral("删除期间"));
     return DeletionResult::Deleted;

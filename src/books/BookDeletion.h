@@ -9,7 +9,8 @@ class Prompter;
 
 enum class DeletionResult { Cancelled, Deleted, Failed };
 
-// Asks, then deletes the period's table file <run>/data/<book>/<period>.edb; its settings folder stays.
+// Asks, then deletes the period's table file <run>/data/<book>/<period>.edb and what SQLite may have left
+// beside it (-journal, -wal, -shm); its settings folder stays.
 // An open table on that file is closed first. Success and failure are told through the prompter.
 DeletionResult deletePeriod(AppState &state, Prompter &prompter, const QString &book, const QString &period);
 

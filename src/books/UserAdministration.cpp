@@ -4,12 +4,12 @@
 #include "books/UserAccounts.h"
 #include "platform/FileChooser.h"
 #include "platform/Prompter.h"
+#include "platform/WholeFile.h"
 #include "store/PasswordDigest.h"
 #include "store/UserStore.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -64,13 +64,6 @@ std::optional<QByteArray> readWhole(const QString &path)
     return bytes;
 }
 
-// Writes the file whole through a temporary file beside it and a rename, so it is never half-written.
-bool writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
 // A user store backup deciphers under the store password and holds at least one user.
 bool isUserStoreBackup(const AppState &state, const QString &path)
 {
@@ -113,7 +106,7 @@ void backupUserStore(AppState &state, Prompter &prompter, FileChooser &files)
         return;
     }
     const std::optional<QByteArray> store = readWhole(state.userStorePath);
-    if (!store || !writeWhole(*target, *store)) {
+    if (!store || !writeWholeFile(*target, *store)) {
         prompter.message(failed, information, QStringLiteral("备份失败"));
         return;
     }
@@ -144,7 +137,7 @@ void restoreUserStore(AppState &state, Prompter &prompter, FileChooser &files)
             QStringLiteral("所选文件不是有效的用户信息备份文件，用户信息未作改动。"), information, errorCaption);
         return;
     }
-    if (!writeWhole(state.userStorePath, *backup)) {
+    if (!writeWholeFile(state.userStorePath, *backup)) {
         prompter.message(QStringLiteral("用户信息还原失败！请检查你的系统并稍后再试。"), information);
         return;
     }

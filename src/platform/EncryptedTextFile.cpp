@@ -1,10 +1,10 @@
 #include "platform/EncryptedTextFile.h"
 
 #include "platform/Sodium.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sodium.h>
 
@@ -190,10 +190,7 @@ EncryptedTextFile::Status EncryptedTextFile::write(const QString &path, const QS
         reinterpret_cast<const unsigned char *>(plain.constData()), (unsigned long long)plain.size(),
         reinterpret_cast<const unsigned char *>(nonce.constData()), key.key.data());
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
-        return Status::WriteFailed;
-    return Status::Ok;
+    return writeWholeFile(path, data) ? Status::Ok : Status::WriteFailed;
 }
 
 } // namespace tolvane

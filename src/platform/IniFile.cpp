@@ -1,7 +1,8 @@
 #include "platform/IniFile.h"
 
+#include "platform/WholeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <SimpleIni.h>
@@ -84,14 +85,7 @@ bool IniFile::writeValues(
             *error = QStringLiteral("无法写入文件“%1”").arg(path);
         return false;
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), qint64(text.size())) != qint64(text.size())
-        || !out.commit()) {
-        if (error)
-            *error = QStringLiteral("无法写入文件“%1”：%2").arg(path, out.errorString());
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, QByteArrayView(text.data(), qsizetype(text.size())), error);
 }
 
 QString IniFile::readProblem(const QString &path)

@@ -45,6 +45,22 @@ QString withSuffix(const QString &path)
     return path.endsWith(QLatin1String(".edb"), Qt::CaseInsensitive) ? path : path + QLatin1String(".edb");
 }
 
+QString journalOf(const QString &file)
+{
+    return file + QLatin1String("-journal");
+}
+
+// Whether the rollback journal beside a table holds pages to put back. SQLite writes the journal's magic
+// into its header when it syncs the journal, before the first page of the table changes; until then (and
+// so in what a write cut off early leaves) the header is zero, and SQLite neither rolls such a journal
+// back nor removes it.
+bool journalHoldsPages(const QString &file)
+{
+    static constexpr char magic[] = {'\xd9', '\xd5', '\x05', '\xf9', '\x20', '\xa1', '\x63', '\xd7'};
+    QFile journal(journalOf(file));
+    return journal.open(QIODevice::ReadOnly) && journal.read(sizeof magic) == QByteArrayView(magic, sizeof magic);
+}
+
 QString notOurs(const QString &file)
 {
     return QStringLiteral("“%1”不是有效的账务数据文件。").arg(shown(file));
@@ -374,7 +390,7 @@ bool writeNewTable(const QString &file, const QList<FieldSpec> &fields, const Ta
     SqliteDatabase db;
     const auto fail = [&](const QString &message) {
         db.close();
-        QFile::remove(file + QLatin1String("-journal"));
+        QFile::remove(journalOf(file));
         QFile::remove(file);
         *error = message;
         return false;
@@ -631,6 +647,10 @@ struct RecordTable::Impl
     qint64 count = 0;
     qint64 current = 0; // 0 before the first record, count + 1 past the last
     qint64 dataVersion = 0;
+    // The file's change counter when dataVersion was last asked for (nothing when it could not be read),
+    // and SQLite's handle of the file that it is read through.
+    std::optional<quint32> changeCounter;
+    sqlite3_file *fileHandle = nullptr;
 
     // The whole file is checked once before its first write: a damaged file is never written.
     WholeCheck wholeCheck = WholeCheck::Pending;
@@ -678,12 +698,14 @@ struct RecordTable::Impl
 
     bool open(const QString &path);
     bool headerIsOurs();
+    void removeEmptyJournal();
     bool loadCatalogue();
     bool checkRecordsColumns();
     WholeCheck wholeFileCheck();
     void checkAhead();
     bool checkedBeforeWriting();
     void indexNames();
+    std::optional<quint32> readChangeCounter() const;
     void refreshIfChangedElsewhere();
     void reloadAfterRollback();
 
@@ -751,6 +773,11 @@ bool RecordTable::Impl::open(const QString &path)
         return fail(readError(file, queryRc));
     if (version != formatVersion)
         return fail(notOurs(file));
+    // Taken before the catalogue and the count are read, so that a change made meanwhile is seen later.
+    if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &fileHandle) != SQLITE_OK)
+        fileHandle = nullptr;
+    changeCounter = readChangeCounter();
+    dataVersion = db.queryInteger("PRAGMA data_version", &queryRc);
     if (!loadCatalogue() || !checkRecordsColumns())
         return false;
     configure(db);
@@ -759,8 +786,8 @@ bool RecordTable::Impl::open(const QString &path)
     count = db.queryInteger("SELECT max(recno) FROM records", &queryRc);
     if (queryRc != SQLITE_OK)
         return fail(readError(file, queryRc));
-    dataVersion = db.queryInteger("PRAGMA data_version", &queryRc);
     readOnly = db.isReadOnly();
+    removeEmptyJournal();
     const auto n = std::size_t(fields.size());
     for (const FieldSpec &field : std::as_const(fields))
         types.push_back(field.type);
@@ -787,15 +814,33 @@ bool RecordTable::Impl::headerIsOurs()
         return fail(notOurs(file));
     // The page count of the header is valid while the change counter matches the version it was written at;
     // a shorter file was cut short. (A longer one may be a commit of another program going on, whose pages
-    // land before its header; SQLite reads no further than the header says.) A hot journal beside it (a
-    // write cut off) may account for the difference: SQLite puts the file right from it.
+    // land before its header; SQLite reads no further than the header says.) A journal beside it that holds
+    // pages (a write cut off amid changing the file) may account for the difference: SQLite puts the file
+    // right from it. One that holds nothing does not.
     const auto word = [&](int i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
     const quint32 pageSize = byte(16) << 8 | byte(17);
     const qint64 pages = word(28);
-    if (pages > 0 && word(24) == word(92) && !QFileInfo::exists(file + QLatin1String("-journal"))
-        && in.size() < pages * (pageSize == 1 ? 65536 : pageSize))
+    if (pages > 0 && word(24) == word(92) && in.size() < pages * (pageSize == 1 ? 65536 : pageSize)
+        && !journalHoldsPages(file))
         return fail(damaged(file));
     return true;
+}
+
+// A journal that holds nothing to roll back would otherwise stay beside the table for good. It may also be
+// the journal of a write going on elsewhere, before that write's first sync, so it is removed only while
+// this connection holds the write lock, which no other write then holds; a write going on is not waited for.
+void RecordTable::Impl::removeEmptyJournal()
+{
+    const QString journal = journalOf(file);
+    if (readOnly || !QFileInfo::exists(journal) || journalHoldsPages(file))
+        return;
+    sqlite3_busy_timeout(db.handle(), 0);
+    if (db.exec("BEGIN IMMEDIATE") == SQLITE_OK) {
+        if (!journalHoldsPages(file))
+            QFile::remove(journal);
+        db.exec("ROLLBACK");
+    }
+    sqlite3_busy_timeout(db.handle(), busyTimeoutMs);
 }
 
 bool RecordTable::Impl::loadCatalogue()
@@ -900,9 +945,27 @@ void RecordTable::Impl::indexNames()
     numberByName.rebuild(fields);
 }
 
+// Bytes 24 to 27 of the file, which every commit of any connection changes: read straight from SQLite's own
+// file handle, without a lock (so that no other handle on the file is opened and closed, which would drop
+// SQLite's locks). A value read while another commit goes on only makes the next check ask SQLite.
+std::optional<quint32> RecordTable::Impl::readChangeCounter() const
+{
+    if (!fileHandle || !fileHandle->pMethods)
+        return std::nullopt;
+    unsigned char bytes[4] = {};
+    if (fileHandle->pMethods->xRead(fileHandle, bytes, sizeof bytes, 24) != SQLITE_OK)
+        return std::nullopt;
+    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | quint32(bytes[3]);
+}
+
 void RecordTable::Impl::refreshIfChangedElsewhere()
 {
-    // Another connection to the same file (another table object) may have appended or renamed.
+    // Another connection to the same file (another table object, another program) may have written,
+    // appended or renamed. Every move asks, so the cheap counter comes first; SQLite's data_version, which takes the file's
+    // lock, only when the counter moved (commits of this object move it too).
+    const std::optional<quint32> counter = readChangeCounter();
+    if (counter && counter == changeCounter)
+        return;
     sqlite3_stmt *s = prepared(
         dataVersionStatement, [] { return QByteArray("PRAGMA data_version"); }, false);
     if (!s)
@@ -910,6 +973,7 @@ void RecordTable::Impl::refreshIfChangedElsewhere()
     const StatementReset reset(s);
     if (sqlite3_step(s) != SQLITE_ROW)
         return;
+    changeCounter = counter;
     const qint64 version = sqlite3_column_int64(s, 0);
     if (version == dataVersion)
         return;
@@ -1752,18 +1816,15 @@ void RecordTable::skipRecords(qint64 n)
 {
     if (!d->isOpen())
         return;
-    qint64 target = d->current + n;
-    if (target > d->count)
-        d->refreshIfChangedElsewhere();
-    d->current = std::clamp<qint64>(target, 0, d->count + 1);
+    d->refreshIfChangedElsewhere();
+    d->current = std::clamp<qint64>(d->current + n, 0, d->count + 1);
 }
 
 void RecordTable::gotoRecord(qint64 number)
 {
     if (!d->isOpen())
         return;
-    if (number > d->count)
-        d->refreshIfChangedElsewhere();
+    d->refreshIfChangedElsewhere();
     d->current = number >= 1 && number <= d->count ? number : d->count + 1;
 }
 
@@ -1781,6 +1842,7 @@ double RecordTable::sumOverRecords(const Expression &expression)
 {
     if (!d->isOpen() || !expression)
         return 0;
+    d->refreshIfChangedElsewhere();
     const qint64 saved = d->current;
     double sum = 0;
     for (qint64 record = 1; record <= d->count; ++record) {
@@ -1800,6 +1862,7 @@ bool RecordTable::findRecord(const Condition &condition)
 {
     if (!d->isOpen())
         return d->fail(closedTable());
+    d->refreshIfChangedElsewhere();
     for (qint64 record = std::max<qint64>(d->current, 1); record <= d->count; ++record) {
         d->current = record;
         if (condition && condition())

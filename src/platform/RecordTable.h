@@ -51,8 +51,9 @@ public:
     // the object is then closed. Damage among the records is met by the first read of them, as an error, and
     // by a check of the whole file before the first write, which then refuses every write: a damaged file
     // is never written. A write-protected file opens for reading, and every write then fails.
-    // Each object caches its current rows: changes made through another object on the same file show from
-    // the next gotoFirst or gotoLast on.
+    // Each object caches the rows around its current record: changes made through another object on the same
+    // file, or by another program, show from the next call that moves to a record (gotoFirst, gotoLast,
+    // gotoRecord, skipRecords, findRecord, sumOverRecords) on.
     bool openTable(const QString &path);
     // Starts the check of the whole file now, on a thread of its own, so that the first write (which needs
     // it) seldom waits for it: for large tables that are opened to be written.

@@ -44,6 +44,9 @@ bool exists(const TempRunDirectory &run, const QString &relative)
     return QFileInfo::exists(run.file(relative));
 }
 
+// What SQLite may leave beside a table, e.g. after a crash.
+const QStringList sideFiles {u"-journal"_qs, u"-wal"_qs, u"-shm"_qs};
+
 } // namespace
 
 class BookDeletionTest : public QObject
@@ -64,6 +67,8 @@ private slots:
         QFETCH(int, result);
         TempRunDirectory run;
         layOutBooks(run);
+        for (const QString &side : sideFiles)
+            touch(run.file(u"data/帐/2021年3月1日.edb"_qs + side));
         run.prompter.answerNext(answer);
 
         QCOMPARE(int(deletePeriod(*run.state, run.prompter, book, period)), result);
@@ -78,6 +83,8 @@ private slots:
             QCOMPARE(run.prompter.shown[1].caption, u"删除期间"_qs);
         }
         QCOMPARE(exists(run, u"data/帐/2021年3月1日.edb"_qs), !deleted);
+        for (const QString &side : sideFiles)
+            QVERIFY2(exists(run, u"data/帐/2021年3月1日.edb"_qs + side) == !deleted, qPrintable(side));
         QVERIFY(exists(run, u"data/帐/2021年3月1日/peizhi.ini"_qs));
         QVERIFY(exists(run, u"data/帐/帐/帐nidode.edb"_qs));
     }
@@ -87,12 +94,14 @@ private slots:
         TempRunDirectory run;
         // A folder in the table's place cannot be deleted as a file, whoever runs the test.
         touch(run.file(u"data/帐/2021年3月1日.edb/inside"_qs));
+        touch(run.file(u"data/帐/2021年3月1日.edb-journal"_qs)); // stays with the table it may put right
 
         QCOMPARE(deletePeriod(*run.state, run.prompter, book, period), DeletionResult::Failed);
         QCOMPARE(run.prompter.shown.size(), 2);
         QVERIFY(run.prompter.shown[1].text.startsWith(u"帐2021年3月1日期间删除失败"_qs));
         QCOMPARE(run.prompter.shown[1].caption, u"错误"_qs);
         QVERIFY(exists(run, u"data/帐/2021年3月1日.edb/inside"_qs));
+        QVERIFY(exists(run, u"data/帐/2021年3月1日.edb-journal"_qs));
     }
 
     void deleteBookRemovesBothFolders()

@@ -12,6 +12,7 @@
 #include <span>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tolvane;
@@ -342,6 +343,7 @@ private slots:
         QTest::newRow("foreign SQLite in WAL mode") << "wal" << false << false;
         QTest::newRow("our marks, other schema") << "marks" << false << false;
         QTest::newRow("truncated table") << "truncated" << false << false;
+        QTest::newRow("cut short beside a journal with nothing to roll back") << "cut" << false << false;
         QTest::newRow("garbage records page") << "page" << true << false;
         QTest::newRow("garbage records page, checked ahead") << "page" << true << true;
     }
@@ -382,9 +384,13 @@ private slots:
             QByteArray bytes = fileBytes(path);
             if (kind == "truncated")
                 bytes.truncate(bytes.size() / 2);
+            else if (kind == "cut") // by one page, which held nothing yet: the header counts one page more
+                bytes[31] = char(bytes.at(31) + 1);
             else // a page amid the records, which only a check of every page finds
                 bytes.replace(bytes.size() / 4096 / 2 * 4096, 4096, QByteArray(4096, '\xff'));
             writeBytes(path, bytes);
+            if (kind == "cut")
+                writeBytes(path + QStringLiteral("-journal"), QByteArray(512, '\0'));
         }
         const QByteArray before = fileBytes(path);
         const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
@@ -503,6 +509,101 @@ private slots:
         QCOMPARE(column(table, 2), expected);
         QVERIFY(table.appendRecord({}));
         QCOMPARE(table.recordNumber(), qint64(expected.size() + 1));
+    }
+
+    // What a write cut off early leaves beside a table: a journal whose header is still zero (SQLite writes
+    // it when it syncs the journal, before the table's file changes), or an empty one. Neither holds
+    // anything to roll back, and opening the table to write removes it. The journal of a write that another
+    // connection has going on looks the same, and stays.
+    void journalWithNothingToRollBackIsRemoved_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("zeroed header") << "zeroed" << true;
+        QTest::newRow("empty file") << "empty" << true;
+        QTest::newRow("of a write going on elsewhere") << "live" << false;
+    }
+
+    void journalWithNothingToRollBackIsRemoved()
+    {
+        QFETCH(QString, journal);
+        QFETCH(bool, removed);
+        const QString name = QStringLiteral("journal-") + journal;
+        {
+            RecordTable made;
+            QVERIFY(makeTable(made, name, {record(1, "a"), record(2, "b")}));
+        }
+        const QString file = base(name) + QStringLiteral(".edb");
+        const QString journalFile = file + QStringLiteral("-journal");
+        sqlite3 *other = nullptr;
+        if (journal == "live") {
+            QCOMPARE(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(
+                         other, "BEGIN IMMEDIATE; UPDATE records SET c2='c' WHERE recno=2", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+            QCOMPARE(fileBytes(journalFile).left(8), QByteArray(8, '\0'));
+        } else {
+            writeBytes(journalFile, journal == "zeroed" ? QByteArray(512, '\0') : QByteArray());
+        }
+        const QByteArray before = fileBytes(file);
+
+        RecordTable table;
+        QVERIFY2(table.openTable(base(name)), qPrintable(table.lastError()));
+        QCOMPARE(QFile::exists(journalFile), !removed);
+        QCOMPARE(fileBytes(file), before);
+        QCOMPARE(column(table, 2), QStringList({"a", "b"}));
+        if (other) {
+            QCOMPARE(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+            QVERIFY(!QFile::exists(journalFile));
+            QCOMPARE(column(table, 2), QStringList({"a", "c"}));
+        }
+        QVERIFY2(table.appendRecord(record(3, "d")), qPrintable(table.lastError()));
+        QVERIFY(!QFile::exists(journalFile));
+    }
+
+    // A writer that dies after its journal was synced and pages of the file were changed leaves a hot
+    // journal: it is not removed, SQLite rolls it back, and the table opens as it was before that write.
+    void hotJournalIsRolledBack()
+    {
+        const QString name = QStringLiteral("hot");
+        {
+            RecordTable made;
+            QVERIFY(makeTable(made, name));
+            RecordTable::Transaction transaction(made);
+            for (int n = 1; n <= 2000; ++n)
+                QVERIFY(made.appendRecord(record(n, QStringLiteral("事由%1").arg(n))));
+            QVERIFY(transaction.commit());
+        }
+        const QString file = base(name) + QStringLiteral(".edb");
+        const QString journalFile = file + QStringLiteral("-journal");
+        const QByteArray before = fileBytes(file);
+
+        const pid_t child = fork();
+        if (child == 0) {
+            // A cache too small for the change makes SQLite sync the journal and write pages of the file
+            // before the commit, which never comes.
+            sqlite3 *db = nullptr;
+            const bool begun = sqlite3_open(file.toUtf8().constData(), &db) == SQLITE_OK
+                && sqlite3_exec(db, "PRAGMA cache_size=10; BEGIN; UPDATE records SET c2=printf('%.300c', 'x')", nullptr,
+                       nullptr, nullptr)
+                    == SQLITE_OK;
+            _exit(begun ? 0 : 1);
+        }
+        QVERIFY(child > 0);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const QByteArray journalMagic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+        QVERIFY(fileBytes(journalFile).startsWith(journalMagic));
+        QVERIFY(fileBytes(file) != before);
+
+        RecordTable table;
+        QVERIFY2(table.openTable(base(name)), qPrintable(table.lastError()));
+        QVERIFY(!QFile::exists(journalFile));
+        QCOMPARE(fileBytes(file), before);
+        table.gotoLast();
+        QCOMPARE(table.readField(2).toString(), QStringLiteral("事由2000"));
     }
 
     void movesThroughRecords()
@@ -727,6 +828,73 @@ private slots:
         other.gotoLast();
         QCOMPARE(other.recordNumber(), qint64(702));
         QCOMPARE(other.readField(2).toString(), QStringLiteral("later"));
+    }
+
+    // Another table object, or another program, changes records this one has read and renames a field:
+    // whichever call moves to a record next sees the file as it is now.
+    void everyMoveSeesChangesMadeElsewhere_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<bool>("byAnotherProgram");
+        for (const char *move :
+            {"gotoFirst", "gotoLast", "gotoRecord", "skipRecords", "skipRecords back", "findRecord", "sumOverRecords"})
+            QTest::newRow(move) << QString::fromLatin1(move) << false;
+        QTest::newRow("skipRecords, another program") << QStringLiteral("skipRecords") << true;
+    }
+
+    void everyMoveSeesChangesMadeElsewhere()
+    {
+        QFETCH(QString, move);
+        QFETCH(bool, byAnotherProgram);
+        const QString name = QStringLiteral("elsewhere ") + QString::fromLatin1(QTest::currentDataTag());
+        RecordTable table;
+        QVERIFY(makeTable(table, name, {record(1, "a", 1), record(2, "b", 2), record(3, "c", 3)}));
+        const qint64 start = move == QLatin1String("skipRecords") ? 1
+            : move == QLatin1String("skipRecords back")           ? 3
+                                                                  : 2;
+        QCOMPARE(column(table, 2), QStringList({"a", "b", "c"}));
+        QCOMPARE(column(table, 3), QStringList({"1", "2", "3"}));
+        table.gotoRecord(start);
+        QCOMPARE(table.readField(2).toString(), QString(QChar(u'a' + int(start) - 1)));
+
+        if (byAnotherProgram) {
+            runSql(base(name) + QStringLiteral(".edb"),
+                "UPDATE records SET c2='new'||recno, c3=10*recno; UPDATE catalogue SET name='reason' WHERE position=2");
+        } else {
+            RecordTable other;
+            QVERIFY(other.openTable(base(name)));
+            for (other.gotoFirst(); !other.isPastEnd(); other.skipRecords()) {
+                QVERIFY(other.rewriteRecord(
+                    {QVariant(), QStringLiteral("new%1").arg(other.recordNumber()), float(10 * other.recordNumber())}));
+            }
+            QVERIFY(other.renameField(2, QStringLiteral("reason")));
+        }
+
+        double sum = 0;
+        if (move == QLatin1String("gotoFirst"))
+            table.gotoFirst();
+        else if (move == QLatin1String("gotoLast"))
+            table.gotoLast();
+        else if (move == QLatin1String("gotoRecord"))
+            table.gotoRecord(2);
+        else if (move == QLatin1String("skipRecords"))
+            table.skipRecords();
+        else if (move == QLatin1String("skipRecords back"))
+            table.skipRecords(-1);
+        else if (move == QLatin1String("findRecord"))
+            QVERIFY(table.findRecord([&] { return table.readField(2).toString() == QLatin1String("new2"); }));
+        else
+            sum = table.sumOverRecords([&] { return table.readField(3).toDouble(); });
+
+        if (move == QLatin1String("sumOverRecords")) {
+            QCOMPARE(sum, 60.0);
+        } else {
+            const qint64 at = table.recordNumber();
+            QCOMPARE(at, move == QLatin1String("gotoFirst") ? 1 : move == QLatin1String("gotoLast") ? 3 : 2);
+            QCOMPARE(table.readField(2).toString(), QStringLiteral("new%1").arg(at));
+            QCOMPARE(table.readField(3).toDouble(), 10.0 * double(at));
+        }
+        QCOMPARE(table.fieldNumber(QStringLiteral("reason")), 2);
     }
 };
 
