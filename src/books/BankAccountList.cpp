@@ -73,14 +73,16 @@ BankAccountList BookBankAccounts::load() const
 
 bool BookBankAccounts::save(const BankAccountList &accounts, QString *error) const
 {
-    // The book's name becomes a folder name; only a valid one may reach the file system.
-    if (const std::optional<QString> problem = bookNameProblem(m_book)) {
+    // The book's name becomes a folder name; only a valid one may reach the file system, and a folder made
+    // here takes a new book's name.
+    const RunPaths paths(m_runDirectory);
+    const bool folderExists = QDir(paths.bookFolder(m_book)).exists();
+    if (const std::optional<QString> problem = folderExists ? bookNameProblem(m_book) : newBookNameProblem(m_book)) {
         if (error)
             *error = *problem;
         return false;
     }
-    const RunPaths paths(m_runDirectory);
-    if (!QDir(paths.bookFolder(m_book)).exists() && !QDir(paths.dataFolder()).mkdir(m_book)) {
+    if (!folderExists && !QDir(paths.dataFolder()).mkdir(m_book)) {
         if (error)
             *error = QStringLiteral("无法建立文件夹“%1”。").arg(QDir::toNativeSeparators(paths.bookFolder(m_book)));
         return false;

@@ -206,7 +206,7 @@ std::optional<QString> newBookProblem(const QString &runDirectory, const NewBook
         return QStringLiteral("现金余额不许为空。");
     if (form.openingBank.isEmpty())
         return QStringLiteral("银行余额不许为空。");
-    if (std::optional<QString> problem = bookNameProblem(form.book))
+    if (std::optional<QString> problem = newBookNameProblem(form.book))
         return problem;
     if (bookExists(runDirectory, form.book))
         return QStringLiteral("账套已存在,新建失败");

@@ -98,7 +98,7 @@ void NewBookWindow::onBankAccountsClicked()
 {
     // The accounts are kept in the book's own settings, so the book must have a name that can be one.
     const QString book = m_bookEdit->text();
-    std::optional<QString> problem = bookNameProblem(book);
+    std::optional<QString> problem = newBookNameProblem(book);
     if (book.isEmpty())
         problem = QStringLiteral("请先填写账套名称，再添加银行账户。");
     else if (!problem && bookExists(m_state.runDirectory(), book))

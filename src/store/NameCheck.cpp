@@ -26,13 +26,18 @@ bool isControlCharacter(QChar c)
     return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
+std::optional<QString> blankEdgeProblem(QStringView name, const QString &what)
+{
+    // Blanks at the ends are not seen in the lists, and some file systems drop them from a folder's name.
+    if (!name.isEmpty() && (name.front().isSpace() || name.back().isSpace()))
+        return what + QStringLiteral("不能以空格开头或结尾。");
+    return std::nullopt;
+}
+
 std::optional<QString> nameProblem(QStringView name, const QString &what)
 {
     if (name.trimmed().isEmpty())
         return what + QStringLiteral("不许为空。");
-    // Blanks at the ends are not seen in the lists, and some file systems drop them from a folder's name.
-    if (name.front().isSpace() || name.back().isSpace())
-        return what + QStringLiteral("不能以空格开头或结尾。");
     if (name == u"." || name == u"..")
         return what + QStringLiteral("不能是“.”或“..”。");
     if (name.startsWith(u'.'))
@@ -54,7 +59,10 @@ std::optional<QString> nameProblem(QStringView name, const QString &what)
 
 std::optional<QString> fileNameProblem(QStringView name)
 {
-    return nameProblem(name, QStringLiteral("名称"));
+    const QString what = QStringLiteral("名称");
+    if (std::optional<QString> problem = nameProblem(name, what))
+        return problem;
+    return blankEdgeProblem(name, what);
 }
 
 std::optional<QString> bookNameProblem(QStringView name)
@@ -70,6 +78,13 @@ std::optional<QString> bookNameProblem(QStringView name)
             return QStringLiteral("“%1”是系统使用的文件名，不能用作账套名称。").arg(reserved);
     }
     return std::nullopt;
+}
+
+std::optional<QString> newBookNameProblem(QStringView name)
+{
+    if (std::optional<QString> problem = bookNameProblem(name))
+        return problem;
+    return blankEdgeProblem(name, QStringLiteral("账套名称"));
 }
 
 std::optional<QString> periodNameProblem(QStringView name)

@@ -14,9 +14,12 @@ namespace tolvane {
 // either end, not "." or "..", not beginning with "." (such folders are not listed), no "/", "\", control
 // characters or characters file names cannot hold (< > : " | ? *), and not longer than a file name may be.
 std::optional<QString> fileNameProblem(QStringView name);
-// A book's name: a file name that does not look like a period's name and is none of the files its folder
-// holds besides its claims folder ("aa", "peizhi.ini").
+// A book's name: a name that can be a folder's (as for a file name, but blanks at the ends are let
+// through, so that a book made under such a name stays listed and can be deleted), that does not look like
+// a period's name and is none of the files its folder holds besides its claims folder ("aa", "peizhi.ini").
 std::optional<QString> bookNameProblem(QStringView name);
+// The name of a book being made: a book's name without blanks at either end.
+std::optional<QString> newBookNameProblem(QStringView name);
 // A period's name: a date text or a closed period's name.
 std::optional<QString> periodNameProblem(QStringView name);
 

@@ -52,6 +52,8 @@ private slots:
             u"有期间/2021年3月1日.edb"_qs, u"只有银行账户/peizhi.ini"_qs, u"空/"_qs, u"没有账表/peizhi.ini"_qs,
             u"没有账表/aa"_qs, u"没有账表/2021年3月1日/peizhi.ini"_qs, u"没有账表/别的/"_qs, u"没有账表/其他.edb"_qs}
                                            << QStringList {u"有期间"_qs, u"有往来账"_qs};
+        // Made before names with blanks at the ends were refused: still a book, to be used or deleted.
+        QTest::newRow("blank at the end") << QStringList {u"帐 /帐 /"_qs} << QStringList {u"帐 "_qs};
         QTest::newRow("empty data folder") << QStringList {} << QStringList {};
     }
 
