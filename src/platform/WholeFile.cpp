@@ -126,6 +126,16 @@ void syncFolder(const QByteArray &folder)
     ::close(fd);
 }
 
+// The file a path names at the end of its chain of links (as far as the links go, for one that points to
+// nothing yet); the links themselves stay links.
+QString finalTarget(const QString &path)
+{
+    QString target = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
+
 } // namespace
 
 bool writeWholeFile(const QString &path, QByteArrayView bytes, QString *error)
@@ -135,8 +145,7 @@ bool writeWholeFile(const QString &path, QByteArrayView bytes, QString *error)
             *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), cause(code));
         return false;
     };
-    const QFileInfo given(path);
-    const QFileInfo target(given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath());
+    const QFileInfo target(finalTarget(path));
     const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
 
     struct stat existing

@@ -32,6 +32,14 @@ private slots:
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(fileBytes(store), QByteArray("through the link"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System), QStringList({"peizhi.ini", "system.dat"}));
+
+        // A link to a link: every link of the chain stays, the file at its end takes the bytes.
+        const QString outer = dir.filePath(QStringLiteral("tolvane.ini"));
+        QVERIFY(QFile::link(link, outer));
+        QVERIFY(writeWholeFile(outer, "through two links"));
+        QVERIFY(QFileInfo(outer).isSymLink());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(fileBytes(store), QByteArray("through two links"));
     }
 
     // A failure names the file and the cause for the user's message.
