@@ -94,6 +94,12 @@ void ChangePasswordWindow::checkPendingOldPassword()
         checkOldPassword();
 }
 
+bool ChangePasswordWindow::focusNextPrevChild(bool next)
+{
+    checkPendingOldPassword();
+    return UserFormWindow::focusNextPrevChild(next);
+}
+
 void ChangePasswordWindow::onOkClicked()
 {
     checkPendingOldPassword();

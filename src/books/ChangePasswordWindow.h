@@ -18,6 +18,10 @@ public:
     // Shows the window modally over the parent until it is closed.
     static void run(AppState &state, QWidget *parent);
 
+protected:
+    // Tab and Backtab run a check that still waits first: the boxes it opens are where the focus goes next.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void buildForm();
     void onCreated();

@@ -371,9 +371,12 @@ private slots:
             = [&] { return int(f.box("新口令编辑框")->isEnabled()) + int(f.box("复核口令编辑框")->isEnabled()); };
         oldBox->setFocus();
         QTest::keyClicks(oldBox, QStringLiteral("6173"));
-        if (then == QLatin1String("tab"))
+        if (then == QLatin1String("tab")) {
             QTest::keyClick(oldBox, Qt::Key_Tab);
-        else if (then == QLatin1String("ok"))
+            // The check comes before the focus moves on, so Tab reaches the new password's box.
+            QVERIFY(QApplication::focusWidget());
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("新口令编辑框"));
+        } else if (then == QLatin1String("ok"))
             f.button("确定按钮")->click();
         QCOMPARE(enabledNewBoxes(), enabledAtOnce);
         QCOMPARE(f.run.prompter.lastText(), message);
