@@ -150,6 +150,8 @@ public:
     bool chooseRow(const JournalRow &row);
     // The record of the row last chosen; 0 when the form holds a new entry.
     qint64 chosenRecord() const { return m_chosenRecord; }
+    // The record a row choice read into the form (chooseJournalRecord); 0 for none.
+    void setChosenRecord(qint64 record) { m_chosenRecord = record; }
     // Rewrites the chosen record from the form as an open entry and rebuilds the later balances, all in one
     // transaction.
     EntryOutcome modifyChosenEntry();

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "books/BankAccountChoiceWindow.h"
 #include "closing/OpeningAdjustWindow.h"
+#include "journal/JournalRowChoice.h"
 #include "platform/ChineseNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
@@ -685,11 +686,8 @@ void JournalWindow::onListRowChosen()
     const QTreeWidgetItem *item = m_journalList->currentItem();
     if (!item)
         return;
-    JournalRow row;
-    row.recordNumber = item->data(JournalColumn::EntryNumber, Qt::UserRole).toLongLong();
-    for (int column = 0; column < item->columnCount(); ++column)
-        row.cells << item->text(column);
-    const bool entry = m_model.chooseRow(row);
+    const qint64 record = item->data(JournalColumn::EntryNumber, Qt::UserRole).toLongLong();
+    const bool entry = chooseJournalRecord(m_model, record);
     renderEntryForm();
     setEntryButtons(entry ? EntryButtons::EntryChosen : EntryButtons::SubtotalChosen);
 }
