@@ -1,15 +1,19 @@
 #include "JournalPeriod.h"
 #include "TestRegistry.h"
+#include "journal/JournalListModel.h"
 #include "journal/JournalModel.h"
 #include "journal/JournalRowChoice.h"
 #include "store/JournalRecord.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 
 using namespace tolvane;
 using namespace tolvane::test;
 
 namespace {
+
+const QStringList threeAccounts {QStringLiteral("工行"), QStringLiteral("农行"), QStringLiteral("建行")};
 
 // A period with the entries given ("cashIn,cashOut,bankIn,bankOut" each) and its journal model.
 class ListedPeriod
@@ -140,6 +144,95 @@ private slots:
     }
 };
 
+class JournalListModelTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The list over the pages the journal model shows, checked by Qt's model tester while the pages and the
+    // accounts' columns change: each row's cells and record, then the subtotal row.
+    void listShowsThePages()
+    {
+        QStringList amounts(44, QStringLiteral("1,0,0,0"));
+        amounts << QStringLiteral("0,1234.5,0,0");
+        ListedPeriod p(amounts);
+        JournalListModel list;
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto cell = [&list](int row, int column) { return list.index(row, column).data().toString(); };
+
+        list.setPage(p.model.shownPage());
+        QCOMPARE(list.columnCount(), int(JournalColumn::FixedCount));
+        QCOMPARE(list.rowCount(), 6);
+        QCOMPARE(list.recordAt(0), qint64(41));
+        QCOMPARE(list.index(4, 3).data(JournalListModel::RecordNumberRole).toLongLong(), qint64(45));
+        QCOMPARE(list.recordAt(5), qint64(0));
+        QCOMPARE(cell(0, JournalColumn::EntryNumber), QStringLiteral("41"));
+        QCOMPARE(cell(0, JournalColumn::CashIn), QStringLiteral("1.00"));
+        QCOMPARE(cell(0, JournalColumn::CashOut), QString());
+        QCOMPARE(cell(4, JournalColumn::CashOut), QStringLiteral("1,234.50"));
+        QCOMPARE(cell(4, JournalColumn::CashBalance), QStringLiteral("-1,090.50"));
+        QCOMPARE(cell(5, JournalColumn::EntryNumber), QString());
+        QCOMPARE(cell(5, JournalColumn::Reason), QStringLiteral("小  计"));
+        QCOMPARE(cell(5, JournalColumn::CashIn), QStringLiteral("4.00"));
+        QCOMPARE(cell(5, JournalColumn::CashBalance), QString());
+
+        list.setPage(p.model.showFirstPage());
+        QCOMPARE(list.rowCount(), 21);
+        QCOMPARE(list.recordAt(19), qint64(20));
+        QCOMPARE(list.recordAt(20), qint64(0));
+        QCOMPARE(list.recordAt(21), qint64(0));
+
+        p.period.setAccounts(threeAccounts, {QStringLiteral("1.00"), QStringLiteral("2.00"), QStringLiteral("3.00")});
+        QVERIFY(p.model.reload().isEmpty());
+        list.setAccountColumns(p.model.bankAccountNames());
+        QCOMPARE(list.rowCount(), 0);
+        list.setPage(p.model.showLastPage());
+        QCOMPARE(list.columnCount(), JournalColumn::count(3));
+        QCOMPARE(list.headerData(JournalColumn::accountIn(1), Qt::Horizontal).toString(), QStringLiteral("工行（收）"));
+        QCOMPARE(
+            list.headerData(JournalColumn::accountBalance(3), Qt::Horizontal).toString(), QStringLiteral("建行（余）"));
+        QCOMPARE(cell(0, JournalColumn::accountBalance(3)), QStringLiteral("3.00"));
+        QCOMPARE(cell(5, JournalColumn::accountIn(2)), QStringLiteral("0.00"));
+
+        list.setAccountColumns({});
+        list.setPage(JournalPage());
+        QCOMPARE(list.columnCount(), int(JournalColumn::FixedCount));
+        QCOMPARE(list.rowCount(), 1);
+    }
+
+    // Titles and cells alike: the fixed columns left, centred (the amounts and balances) or right (date and
+    // status); the accounts' columns left.
+    void columnAlignments_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("alignment");
+        const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+        const int right = int(Qt::AlignRight | Qt::AlignVCenter);
+        const int centred = int(Qt::AlignCenter);
+        const int expected[] = {left, left, centred, centred, centred, centred, centred, centred, right, right};
+        for (int column = 0; column < JournalColumn::FixedCount; ++column)
+            QTest::addRow("%d", column) << column << expected[column];
+        QTest::newRow("account 1 income") << JournalColumn::accountIn(1) << left;
+        QTest::newRow("account 3 balance") << JournalColumn::accountBalance(3) << left;
+    }
+
+    void columnAlignments()
+    {
+        QFETCH(int, column);
+        QFETCH(int, alignment);
+        ListedPeriod p({QStringLiteral("1,0,0,0")});
+        p.period.setAccounts(threeAccounts, {QStringLiteral("1.00"), QStringLiteral("2.00"), QStringLiteral("3.00")});
+        QVERIFY(p.model.reload().isEmpty());
+        JournalListModel list;
+        list.setAccountColumns(p.model.bankAccountNames());
+        list.setPage(p.model.showLastPage());
+        const auto code = [](const QVariant &value) { return int(value.value<Qt::Alignment>()); };
+        QCOMPARE(code(list.headerData(column, Qt::Horizontal, Qt::TextAlignmentRole)), alignment);
+        QCOMPARE(code(list.index(0, column).data(Qt::TextAlignmentRole)), alignment);
+        QCOMPARE(code(list.index(1, column).data(Qt::TextAlignmentRole)), alignment);
+    }
+};
+
 TOLVANE_TEST(JournalRowChoiceTest)
+TOLVANE_TEST(JournalListModelTest)
 
 #include "JournalListTest.moc"
