@@ -1,5 +1,6 @@
 #include "BenchPeriod.h"
 
+#include "journal/JournalRowChoice.h"
 #include "store/JournalRecord.h"
 #include "store/PeriodSettings.h"
 #include "store/RunPaths.h"
@@ -274,10 +275,8 @@ WorkPeriod::WorkPeriod(int entries, int accounts)
 
 bool WorkPeriod::choose(qint64 record)
 {
-    for (const JournalRow &row : model->showPageOf(record).rows)
-        if (row.recordNumber == record)
-            return model->chooseRow(row);
-    return false;
+    model->showPageOf(record);
+    return chooseJournalRecord(*model, record);
 }
 
 bool reloadRewritingEveryRecord(RecordTable &table, const GeneratedPeriod &period)

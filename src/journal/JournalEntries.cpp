@@ -210,48 +210,6 @@ EntryOutcome JournalEntries::saveEntry()
     return outcome;
 }
 
-bool JournalEntries::chooseRow(const JournalRow &row)
-{
-    QStringList cells = row.cells;
-    while (cells.size() < JournalColumn::FixedCount)
-        cells << QString();
-    const bool isEntry = row.recordNumber >= 1 && row.recordNumber <= m_table.recordCount();
-    m_chosenRecord = isEntry ? row.recordNumber : 0;
-
-    m_draft.entryNumber = cells[JournalColumn::EntryNumber].toLongLong();
-    m_draft.reason = cells[JournalColumn::Reason];
-    if (const std::optional<QDate> date = parseDateText(cells[JournalColumn::Date]))
-        m_draft.date = *date;
-    m_draft.status = cells[JournalColumn::Status];
-    if (isEntry) {
-        m_table.gotoRecord(row.recordNumber);
-        m_draft.bankAccount = readTextField(m_table, JournalField::BankAccountNumber);
-    }
-
-    // Kind and amount from the amount cells, a later match overriding an earlier one; a deleted entry
-    // matches none and leaves both as they were.
-    const auto filled = [&cells](int column) { return !cells[column].isEmpty(); };
-    if (filled(JournalColumn::CashIn)) {
-        m_draft.kind = filled(JournalColumn::BankOut) ? EntryKind::BankToCash : EntryKind::CashIn;
-        m_draft.amount = cells[JournalColumn::CashIn];
-    }
-    if (filled(JournalColumn::CashOut)) {
-        m_draft.kind = filled(JournalColumn::BankIn) ? EntryKind::CashToBank : EntryKind::CashOut;
-        m_draft.amount = cells[JournalColumn::CashOut];
-    }
-    if (filled(JournalColumn::BankIn) && !filled(JournalColumn::CashOut)) {
-        m_draft.kind = EntryKind::TransferIn;
-        m_draft.amount = cells[JournalColumn::BankIn];
-    }
-    if (filled(JournalColumn::BankOut) && !filled(JournalColumn::CashIn)) {
-        m_draft.kind = EntryKind::TransferOut;
-        m_draft.amount = cells[JournalColumn::BankOut];
-    }
-    m_draft.amount = stripThousandsSeparators(m_draft.amount);
-    tolvane::routeAmount(m_draft);
-    return filled(JournalColumn::EntryNumber);
-}
-
 // Every field the form gives; the running balances (set by the rebuild) and the pictures keep their
 // stored values.
 QVariantList JournalEntries::rewrittenFields(const EntryDraft &staged, int kind)

@@ -68,12 +68,10 @@ public:
     // ready for the next entry.
     EntryOutcome saveEntry();
 
-    // A list row chosen: its cells fill the form (kind and amount from the amount cells, the bank account
-    // from the record) and its record becomes the one that modify and delete act on. False for the subtotal
-    // row, which chooses no record.
-    bool chooseRow(const JournalRow &row);
     // The record of the row last chosen; 0 when the form holds a new entry.
     qint64 chosenRecord() const { return m_chosenRecord; }
+    // The record a row choice read into the form (chooseJournalRecord); 0 for none.
+    void setChosenRecord(qint64 record) { m_chosenRecord = record; }
     // Rewrites the chosen record from the form as an open entry and rebuilds the later balances, all in one
     // transaction.
     EntryOutcome modifyChosenEntry();

@@ -107,8 +107,10 @@ public:
     std::optional<QDate> periodStartDate() const { return m_settings.periodStartDate(); }
 
     EntryOutcome saveEntry() { return m_entries.saveEntry(); }
-    bool chooseRow(const JournalRow &row) { return m_entries.chooseRow(row); }
+    // The record of the row last chosen; 0 when the form holds a new entry.
     qint64 chosenRecord() const { return m_entries.chosenRecord(); }
+    // The record a row choice read into the form (chooseJournalRecord); 0 for none.
+    void setChosenRecord(qint64 record) { m_entries.setChosenRecord(record); }
     EntryOutcome modifyChosenEntry() { return m_entries.modifyChosenEntry(); }
     EntryOutcome deleteChosenEntry() { return m_entries.deleteChosenEntry(); }
 

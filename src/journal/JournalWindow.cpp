@@ -3,6 +3,8 @@
 #include "app/AppState.h"
 #include "books/BankAccountChoiceWindow.h"
 #include "closing/OpeningAdjustWindow.h"
+#include "journal/JournalListModel.h"
+#include "journal/JournalRowChoice.h"
 #include "platform/ChineseNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
@@ -32,7 +34,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 // The resources live in a static library; naming them keeps the linker from dropping them.
@@ -91,22 +93,6 @@ QToolButton *pictureButton(const char *name, const QString &text, QStyle::Standa
     return b;
 }
 
-// Alignment codes of the list's columns: left, right, centred.
-Qt::Alignment columnAlignment(int column)
-{
-    if (column >= JournalColumn::CashIn && column <= JournalColumn::BankBalance)
-        return Qt::AlignCenter;
-    if (column == JournalColumn::Date || column == JournalColumn::Status)
-        return Qt::AlignRight | Qt::AlignVCenter;
-    return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-int columnWidth(int column)
-{
-    static const int widths[JournalColumn::FixedCount] = {50, 235, 100, 100, 120, 100, 100, 120, 300, 150};
-    return column < JournalColumn::FixedCount ? widths[column] : 120;
-}
-
 QString weekdayText(const QDate &date)
 {
     return QStringLiteral("    星 期 ") + weekdayNumeral(date.dayOfWeek());
@@ -135,7 +121,9 @@ JournalWindow::JournalWindow(AppState &state, QWidget *parent)
     top->addLayout(right, 1);
     layout->addLayout(top);
 
-    m_journalList = new QTreeWidget(central);
+    m_listModel = new JournalListModel(this);
+    m_journalList = new QTreeView(central);
+    m_journalList->setModel(m_listModel);
     m_journalList->setObjectName(QStringLiteral("超级列表框1"));
     m_journalList->setAccessibleName(QStringLiteral("账务列表"));
     m_journalList->setRootIsDecorated(false);
@@ -158,8 +146,8 @@ JournalWindow::JournalWindow(AppState &state, QWidget *parent)
         return BankAccountChoiceWindow::choose(m_state, names, balances, this);
     };
     m_model.draft().date = m_dateBox->date();
-    connect(m_journalList, &QTreeWidget::itemClicked, this, &JournalWindow::onListRowChosen);
-    connect(m_journalList, &QTreeWidget::itemActivated, this, &JournalWindow::onListEvent1);
+    connect(m_journalList, &QTreeView::clicked, this, &JournalWindow::onListRowChosen);
+    connect(m_journalList, &QTreeView::activated, this, &JournalWindow::onListEvent1);
 
     insertBankAccountColumns();
     onCreated();
@@ -508,23 +496,17 @@ void JournalWindow::placeWindow()
     m_placed = true;
 }
 
-// The list's per-account columns follow the period's accounts at every reload.
+// The list's per-account columns follow the period's accounts at every reload; laid out again, every column
+// opens at its width.
 void JournalWindow::insertBankAccountColumns()
 {
     const QStringList accounts = m_model.multiBankAccounts() ? m_model.bankAccountNames() : QStringList();
-    const int count = JournalColumn::count(int(accounts.size()));
-    if (accounts == m_columnAccounts && m_journalList->columnCount() == count)
+    if (m_columnsLaidOut && accounts == m_listModel->accountColumns())
         return;
-    m_columnAccounts = accounts;
-    m_journalList->clear();
-    m_journalList->setColumnCount(count);
-    const QStringList titles = journalColumnTitles(accounts);
-    auto *header = new QTreeWidgetItem(titles);
-    for (int column = 0; column < count; ++column)
-        header->setTextAlignment(column, columnAlignment(column));
-    m_journalList->setHeaderItem(header);
-    for (int column = 0; column < count; ++column)
-        m_journalList->header()->resizeSection(column, columnWidth(column));
+    m_listModel->setAccountColumns(accounts);
+    for (int column = 0; column < m_listModel->columnCount(); ++column)
+        m_journalList->header()->resizeSection(column, JournalListModel::columnWidth(column));
+    m_columnsLaidOut = true;
 }
 
 void JournalWindow::showInstantReport()
@@ -682,14 +664,10 @@ void JournalWindow::onSaveClicked()
 
 void JournalWindow::onListRowChosen()
 {
-    const QTreeWidgetItem *item = m_journalList->currentItem();
-    if (!item)
+    const QModelIndex current = m_journalList->currentIndex();
+    if (!current.isValid())
         return;
-    JournalRow row;
-    row.recordNumber = item->data(JournalColumn::EntryNumber, Qt::UserRole).toLongLong();
-    for (int column = 0; column < item->columnCount(); ++column)
-        row.cells << item->text(column);
-    const bool entry = m_model.chooseRow(row);
+    const bool entry = chooseJournalRecord(m_model, m_listModel->recordAt(current.row()));
     renderEntryForm();
     setEntryButtons(entry ? EntryButtons::EntryChosen : EntryButtons::SubtotalChosen);
 }
@@ -769,21 +747,7 @@ void JournalWindow::onJumpClicked()
 
 void JournalWindow::renderPage(const JournalPage &page)
 {
-    const int columns = m_journalList->columnCount();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(page.rows.size() + 1);
-    const auto makeItem = [columns](const JournalRow &row) {
-        auto *item = new QTreeWidgetItem(row.cells.mid(0, columns));
-        item->setData(JournalColumn::EntryNumber, Qt::UserRole, row.recordNumber);
-        for (int column = 0; column < columns; ++column)
-            item->setTextAlignment(column, columnAlignment(column));
-        return item;
-    };
-    for (const JournalRow &row : page.rows)
-        items << makeItem(row);
-    items << makeItem(page.subtotal);
-    m_journalList->clear();
-    m_journalList->addTopLevelItems(items); // the list owns the items from here
+    m_listModel->setPage(page);
     showPageState();
 }
 

@@ -20,11 +20,12 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace tolvane {
 
 class AppState;
+class JournalListModel;
 
 // The main window while a period is open: the entry form, the instant report, the opening balances and
 // one page of the journal. It renders the journal model of the open period; closing or destroying it ends
@@ -119,7 +120,7 @@ private:
     WindowPrompter m_prompter; // the window's messages are over it
     JournalModel m_model;
     BankAccountChooser m_chooseBankAccount;
-    QStringList m_columnAccounts; // the accounts whose columns the list has
+    bool m_columnsLaidOut = false; // the list's columns have had their widths
     bool m_pageSizeCheck = false;
     bool m_placed = false; // the window has had its opening place and size
 
@@ -149,7 +150,8 @@ private:
     QLineEdit *m_previousCashBalanceBox = nullptr;
     QLineEdit *m_previousBankBalanceBox = nullptr;
 
-    QTreeWidget *m_journalList = nullptr;
+    JournalListModel *m_listModel = nullptr;
+    QTreeView *m_journalList = nullptr;
     QPushButton *m_firstPageButton = nullptr;
     QPushButton *m_previousPageButton = nullptr;
     QPushButton *m_nextPageButton = nullptr;

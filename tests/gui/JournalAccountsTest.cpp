@@ -1,3 +1,4 @@
+#include "FormChecks.h"
 #include "JournalWindowFixture.h"
 #include "ModalWatcher.h"
 #include "TestRegistry.h"
@@ -13,7 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <array>
 
@@ -157,9 +158,8 @@ private slots:
         QCOMPARE(j.text("上期银行余额编辑框"), QStringLiteral("65.00"));
         QCOMPARE(j.text("银余报编辑框"), Journal::shifted(bank, five).last());
         QCOMPARE(j.control<QLabel>("当前页透明标签")->text(), QStringLiteral("当前第：2 页"));
-        const QTreeWidget *list = j.control<QTreeWidget>("超级列表框1");
-        QCOMPARE(
-            list->topLevelItem(9)->text(JournalColumn::accountBalance(2)), Journal::shifted(accounts[1], five).last());
+        const QTreeView *list = j.control<QTreeView>("超级列表框1");
+        QCOMPARE(cellText(list, 9, JournalColumn::accountBalance(2)), Journal::shifted(accounts[1], five).last());
     }
 
     // The deletion check of the accounts window counts the bank movements of the open journal.
@@ -246,12 +246,9 @@ private slots:
         Journal j;
         j.appendEntries(records);
         j.open();
-        auto *list = j.control<QTreeWidget>("超级列表框1");
+        auto *list = j.control<QTreeView>("超级列表框1");
         if (chosenRow >= 0) {
-            QTreeWidgetItem *item = list->topLevelItem(chosenRow);
-            // The row is wider than the list with the accounts' columns: click its first cells.
-            const QRect rect = list->visualItemRect(item);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 20, rect.center().y()));
+            clickRow(list, chosenRow);
             QCOMPARE(j.window->model().chosenRecord(), qint64(chosenRow + 1));
         }
         QStringList shown;

@@ -1,3 +1,4 @@
+#include "FormChecks.h"
 #include "JournalWindowFixture.h"
 #include "TestRegistry.h"
 #include "journal/JournalWindow.h"
@@ -17,7 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -41,7 +42,8 @@ public:
     QString text(const char *name) const { return box(name)->text(); }
     QComboBox *kindCombo() const { return control<QComboBox>("科目组合框"); }
     QComboBox *reasonCombo() const { return control<QComboBox>("事由组合框"); }
-    QTreeWidget *list() const { return control<QTreeWidget>("超级列表框1"); }
+    QTreeView *list() const { return control<QTreeView>("超级列表框1"); }
+    int rowCount() const { return list()->model()->rowCount(); }
     QPushButton *button(const char *name) const { return control<QPushButton>(name); }
 
     // 删除, 修改, 新增, 保存: "1" enabled, "0" disabled.
@@ -52,20 +54,9 @@ public:
             s += button(name)->isEnabled() ? u'1' : u'0';
         return s;
     }
-    QStringList rowCells(int row) const
-    {
-        QStringList cells;
-        const QTreeWidgetItem *item = list()->topLevelItem(row);
-        for (int c = 0; c < JournalColumn::FixedCount; ++c)
-            cells << item->text(c);
-        return cells;
-    }
+    QStringList rowCells(int row) const { return rowTexts(list(), row, JournalColumn::FixedCount); }
     // The row whose first cell is the entry number; -1 for the subtotal row.
-    void clickRow(int row) const
-    {
-        QTreeWidgetItem *item = list()->topLevelItem(row < 0 ? list()->topLevelItemCount() - 1 : row);
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(item).center());
-    }
+    void clickRow(int row) const { tolvane::test::clickRow(list(), row < 0 ? rowCount() - 1 : row); }
     // The kind chosen with the keys, as a cashier would: down from no kind to the item.
     void chooseKind(int kind) const
     {
@@ -118,7 +109,7 @@ private slots:
         QCOMPARE(f.run.prompter.texts(), QStringList());
         QCOMPARE(f.rowCells(2),
             (QStringList {"3", "收房租", "1,680.32", "", "1,783.32", "", "", "50.00", "2021年3月3日", ""}));
-        QCOMPARE(f.list()->topLevelItemCount(), 4);
+        QCOMPARE(f.rowCount(), 4);
         QCOMPARE(f.text("现收报编辑框"), QStringLiteral("1683.32"));
         QCOMPARE(f.text("现余报编辑框"), QStringLiteral("1783.32"));
         QCOMPARE(f.text("银余报编辑框"), QStringLiteral("50.00"));
@@ -259,7 +250,7 @@ private slots:
         QCOMPARE(f.reasonCombo()->currentText(), QStringLiteral("买纸"));
         QCOMPARE(f.kindCombo()->currentIndex(), 1);
         QCOMPARE(f.text("现支报编辑框"), QStringLiteral("0.00"));
-        QCOMPARE(f.list()->topLevelItemCount(), 2);
+        QCOMPARE(f.rowCount(), 2);
     }
 
     // While the period's balances are not known to be right the reload says why, and a save is refused with
@@ -284,7 +275,7 @@ private slots:
         QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlags::IconStop));
         QCOMPARE(f.period.tableBytes(), before);
         QCOMPARE(f.text("金额编辑框"), QStringLiteral("5"));
-        QCOMPARE(f.list()->topLevelItemCount(), 3);
+        QCOMPARE(f.rowCount(), 3);
     }
 
     // A date before the period's start is told when chosen, and the entry is saved with it.
@@ -408,8 +399,8 @@ private slots:
         f.run.prompter.answerNext(MessageAnswer::Ok);
         QTest::mouseClick(f.button(button.toUtf8().constData()), Qt::LeftButton);
         QCOMPARE(f.entryButtons(), QStringLiteral("0001"));
-        QCOMPARE(f.list()->selectedItems().size(), 0);
-        QVERIFY(!f.list()->currentItem());
+        QCOMPARE(f.list()->selectionModel()->selectedIndexes().size(), 0);
+        QVERIFY(!f.list()->currentIndex().isValid());
         QCOMPARE(QApplication::focusWidget(), f.kindCombo());
     }
 
@@ -456,7 +447,7 @@ private slots:
         f.button("保存")->click();
         QCOMPARE(f.period.field(1, JournalField::BankAccountNumber), QStringLiteral("2"));
         QCOMPARE(f.period.field(1, JournalField::accountBalance(2)), QStringLiteral("45.00"));
-        QCOMPARE(f.list()->topLevelItem(0)->text(JournalColumn::accountIn(2)), QStringLiteral("5.00"));
+        QCOMPARE(cellText(f.list(), 0, JournalColumn::accountIn(2)), QStringLiteral("5.00"));
 
         asked.clear();
         answer.reset();

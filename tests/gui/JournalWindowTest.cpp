@@ -1,4 +1,5 @@
 #include "journal/JournalWindow.h"
+#include "FormChecks.h"
 #include "JournalWindowFixture.h"
 #include "TestRegistry.h"
 #include "platform/RecordTable.h"
@@ -18,7 +19,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -37,19 +38,14 @@ public:
     }
 
     QString label(const char *name) const { return control<QLabel>(name)->text(); }
-    QTreeWidget *list() const { return control<QTreeWidget>("超级列表框1"); }
-    QStringList columnTitles() const
-    {
-        QStringList titles;
-        for (int c = 0; c < list()->columnCount(); ++c)
-            titles << list()->headerItem()->text(c);
-        return titles;
-    }
+    QTreeView *list() const { return control<QTreeView>("超级列表框1"); }
+    QStringList columnTitles() const { return listTitles(list()); }
+    QString cell(int row, int column) const { return cellText(list(), row, column); }
     QStringList firstCells() const
     {
         QStringList cells;
-        for (int r = 0; r < list()->topLevelItemCount(); ++r)
-            cells << list()->topLevelItem(r)->text(0);
+        for (int r = 0; r < list()->model()->rowCount(); ++r)
+            cells << cell(r, 0);
         return cells;
     }
     QStringList statusTexts() const
@@ -87,8 +83,8 @@ private slots:
         QCOMPARE(f.text("编号编辑框"), QStringLiteral("46"));
         QVERIFY(!f.control<QLineEdit>("编号编辑框")->isEnabled());
         QCOMPARE(f.firstCells(), (QStringList {"41", "42", "43", "44", "45", ""}));
-        QCOMPARE(f.list()->topLevelItem(5)->text(1), QStringLiteral("小  计"));
-        QCOMPARE(f.list()->topLevelItem(0)->data(0, Qt::UserRole).toLongLong(), qint64(41));
+        QCOMPARE(f.cell(5, 1), QStringLiteral("小  计"));
+        QCOMPARE(f.list()->model()->index(0, 0).data(Qt::UserRole).toLongLong(), qint64(41));
         QCOMPARE(f.counters(), QStringLiteral("共 3 页|当前第：3 页|共有 45 笔"));
         QCOMPARE(f.enabledPageButtons(), QStringLiteral("1100"));
         QCOMPARE(f.text("上期现金余额编辑框"), QStringLiteral("100.00"));
@@ -105,9 +101,12 @@ private slots:
         QCOMPARE(f.columnTitles().size(), 10);
         QCOMPARE(f.columnTitles().at(1), QStringLiteral("        事          由"));
 
+        // A column the cashier widened keeps its width from page to page.
+        f.list()->header()->resizeSection(JournalColumn::Reason, 400);
         f.control<QPushButton>("上一页按钮")->click();
         QCOMPARE(f.firstCells().first(), QStringLiteral("21"));
         QCOMPARE(f.enabledPageButtons(), QStringLiteral("1111"));
+        QCOMPARE(f.list()->header()->sectionSize(JournalColumn::Reason), 400);
     }
 
     void emptyPeriod()
@@ -152,9 +151,14 @@ private slots:
         QCOMPARE(titles.mid(10),
             (QStringList {"工行（收）", "工行（支）", "工行（余）", "农行（收）", "农行（支）", "农行（余）",
                 "建行（收）", "建行（支）", "建行（余）"}));
-        QCOMPARE(f.list()->header()->sectionSize(12), 120);
+        QList<int> widths;
+        for (int c = 0; c < titles.size(); ++c)
+            widths << f.list()->header()->sectionSize(c);
+        QCOMPARE(widths,
+            (QList<int> {
+                50, 235, 100, 100, 120, 100, 100, 120, 300, 150, 120, 120, 120, 120, 120, 120, 120, 120, 120}));
         QCOMPARE(f.text("上期银行余额编辑框"), QStringLiteral("50.00"));
-        QCOMPARE(f.list()->topLevelItem(2)->text(JournalColumn::accountIn(1)), QStringLiteral("0.00"));
+        QCOMPARE(f.cell(2, JournalColumn::accountIn(1)), QStringLiteral("0.00"));
 
         f.period.setAccounts(
             {QStringLiteral("工行"), QStringLiteral("农行"), QStringLiteral("建行"), QStringLiteral("中行")},
@@ -163,7 +167,7 @@ private slots:
         QCOMPARE(f.columnTitles().size(), 22);
         QCOMPARE(f.columnTitles().last(), QStringLiteral("中行（余）"));
         // The new account's chain is laid from its opening when the period is reloaded.
-        QCOMPARE(f.list()->topLevelItem(0)->text(JournalColumn::accountBalance(4)), QStringLiteral("0.00"));
+        QCOMPARE(f.cell(0, JournalColumn::accountBalance(4)), QStringLiteral("0.00"));
 
         f.period.setAccounts({}, {});
         f.window->onCreated();

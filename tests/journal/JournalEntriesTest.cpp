@@ -1,6 +1,7 @@
 #include "JournalPeriod.h"
 #include "TestRegistry.h"
 #include "journal/JournalModel.h"
+#include "journal/JournalRowChoice.h"
 #include "platform/RecordTable.h"
 #include "store/JournalRecord.h"
 
@@ -50,15 +51,11 @@ public:
         return model.saveEntry();
     }
 
-    // The row of record n, as the list shows it.
-    JournalRow row(qint64 record)
+    // The row of record n chosen on its page, as the cashier chooses it.
+    bool choose(qint64 record)
     {
-        const JournalPage &page = model.showPageOf(record);
-        for (const JournalRow &r : page.rows)
-            if (r.recordNumber == record)
-                return r;
-        qFatal("record %lld not shown", record);
-        return {};
+        model.showPageOf(record);
+        return chooseJournalRecord(model, record);
     }
 
     QStringList fields(int field) const
@@ -222,8 +219,8 @@ EntryOutcome writeEntry(JournalModel &model, const QString &operation)
         model.chooseKind(EntryKind::CashIn);
         return model.saveEntry();
     }
-    const JournalPage &page = model.showFirstPage();
-    if (page.rows.isEmpty() || !model.chooseRow(page.rows.first()))
+    model.showFirstPage();
+    if (!chooseJournalRecord(model, 1))
         qFatal("record 1 not shown");
     if (operation == "modify") {
         model.draft().amount = QStringLiteral("20");
@@ -392,7 +389,8 @@ private slots:
         QVERIFY(model.saveEntry().isDone());
         QCOMPARE(period.field(4, JournalField::CashBalance), QStringLiteral("2001000000000000.97"));
 
-        QVERIFY(model.chooseRow(model.showPageOf(3).rows.at(2)));
+        model.showPageOf(3);
+        QVERIFY(chooseJournalRecord(model, 3));
         model.draft().amount = QStringLiteral("2");
         QVERIFY(model.modifyChosenEntry().isDone());
         QCOMPARE(period.field(3, JournalField::CashBalance), QStringLiteral("2000000000000001.98"));
@@ -478,7 +476,7 @@ private slots:
         if (noBalanceChanges)
             QVERIFY(e.period.refuseRewritesFrom(4)); // a later record that is rewritten fails the modify
 
-        QVERIFY(e.model.chooseRow(e.row(3)));
+        QVERIFY(e.choose(3));
         QCOMPARE(e.model.draft().kind, EntryKind::TransferIn);
         QCOMPARE(e.model.draft().amount, QStringLiteral("10.00"));
         QCOMPARE(e.model.draft().bankAccount, QStringLiteral("1"));
@@ -528,7 +526,7 @@ private slots:
             e.model.draft().pictures[0] = QByteArray("voucher ") + QByteArray::number(i);
             QVERIFY(e.save(2, QStringLiteral("1"), 1).isDone());
         }
-        QVERIFY(e.model.chooseRow(e.row(1)));
+        QVERIFY(e.choose(1));
         e.model.draft().amount = QStringLiteral("5");
         QVERIFY(e.model.modifyChosenEntry().isDone());
         QCOMPARE(e.period.field(1, JournalField::BankBalance), QStringLiteral("55.00"));
@@ -537,7 +535,7 @@ private slots:
         e.run.state->periodTable.gotoRecord(1);
         QCOMPARE(e.run.state->periodTable.readField(JournalField::voucher(1)).toByteArray(), QByteArray("voucher 1"));
 
-        QVERIFY(e.model.chooseRow(e.row(20)));
+        QVERIFY(e.choose(20));
         e.model.showFirstPage();
         e.model.showLastPage();
         e.model.draft().amount = QStringLiteral("2");
@@ -583,12 +581,12 @@ private slots:
         Entries e;
         QVERIFY(e.save(0, QStringLiteral("5")).isDone());
         QVERIFY(e.save(0, QStringLiteral("6")).isDone());
-        QVERIFY(e.model.chooseRow(e.row(1)));
+        QVERIFY(e.choose(1));
         QVERIFY(e.model.deleteChosenEntry().isDone());
         e.model.startNewEntry();
         if (withKind)
             e.model.chooseKind(EntryKind::CashIn);
-        QVERIFY(e.model.chooseRow(e.row(1)));
+        QVERIFY(e.choose(1));
         e.model.draft().amount = amount;
         const QByteArray before = e.period.tableBytes();
         const EntryOutcome outcome = e.model.modifyChosenEntry();
@@ -619,7 +617,7 @@ private slots:
         QVERIFY(e.period.refuseRewritesFrom(refusedFrom));
         const QByteArray before = e.period.tableBytes();
         const QStringList totals = Entries::totals(e.model);
-        QVERIFY(e.model.chooseRow(e.row(3)));
+        QVERIFY(e.choose(3));
         e.model.draft().amount = QStringLiteral("25");
         const EntryOutcome outcome = e.model.modifyChosenEntry();
         QVERIFY2(outcome.failure.startsWith(QStringLiteral("修改失败：")), qPrintable(outcome.failure));
@@ -646,7 +644,7 @@ private slots:
         for (qint64 r = 1; r <= 10; ++r)
             before << e.period.record(r);
 
-        QVERIFY(e.model.chooseRow(e.row(4))); // 3.00 paid from account 2
+        QVERIFY(e.choose(4)); // 3.00 paid from account 2
         const EntryOutcome outcome = e.model.deleteChosenEntry();
         QVERIFY2(outcome.isDone(), qPrintable(outcome.failure));
         QStringList deleted = e.period.record(4);
@@ -671,13 +669,13 @@ private slots:
 
         // A deleted entry chosen without a kind in the form is deleted again with its own kind.
         e.model.startNewEntry();
-        QVERIFY(e.model.chooseRow(e.row(4)));
+        QVERIFY(e.choose(4));
         QCOMPARE(e.model.draft().kind, std::nullopt);
         QVERIFY(e.model.deleteChosenEntry().isDone());
         QCOMPARE(e.period.field(4, JournalField::Kind), QStringLiteral("3"));
 
-        QVERIFY(e.model.chooseRow(e.row(1))); // 100.00 cash income
-        QVERIFY(e.model.chooseRow(e.row(4)));
+        QVERIFY(e.choose(1)); // 100.00 cash income
+        QVERIFY(e.choose(4));
         QCOMPARE(e.model.draft().kind, EntryKind::CashIn);
         QCOMPARE(e.model.draft().amount, QStringLiteral("100.00"));
         QCOMPARE(e.model.draft().status, QStringLiteral("删除"));
@@ -697,9 +695,9 @@ private slots:
         Entries e;
         QVERIFY(e.save(0, QStringLiteral("50")).isDone());
         QVERIFY(e.save(1, QStringLiteral("20")).isDone());
-        QVERIFY(e.model.chooseRow(e.row(2)));
+        QVERIFY(e.choose(2));
         QVERIFY(e.model.deleteChosenEntry().isDone());
-        QVERIFY(e.model.chooseRow(e.row(2)));
+        QVERIFY(e.choose(2));
         QCOMPARE(e.model.draft().status, QStringLiteral("删除"));
         e.reload();
         QVERIFY(e.save(0, QStringLiteral("7")).isDone());
@@ -829,9 +827,9 @@ private slots:
         QVERIFY(e.save(2, QStringLiteral("5"), 2).isDone());
         QVERIFY(e.save(3, QStringLiteral("1"), 3).isDone());
         QCOMPARE(e.model.bankAccountChoiceBalances(), (QStringList {"10.00", "25.00", "19.00"}));
-        QVERIFY(e.model.chooseRow(e.row(2)));
+        QVERIFY(e.choose(2));
         QCOMPARE(e.model.bankAccountChoiceBalances(), (QStringList {"10.00", "25.00", "20.00"}));
-        QVERIFY(e.model.chooseRow(e.row(1)));
+        QVERIFY(e.choose(1));
         QCOMPARE(e.model.bankAccountChoiceBalances(), (QStringList {"10.00", "20.00", "20.00"}));
         e.model.startNewEntry();
         QCOMPARE(e.model.bankAccountChoiceBalances(), (QStringList {"10.00", "25.00", "19.00"}));

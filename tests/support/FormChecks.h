@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
-#include <QTreeWidget>
 #include <QWidget>
 
 #include <functional>
@@ -74,6 +74,39 @@ inline QString menuItems(const QMenu *menu)
     return items.join(u'|');
 }
 
+// The column titles of a list.
+inline QStringList listTitles(const QAbstractItemView *list)
+{
+    QStringList titles;
+    const QAbstractItemModel *model = list->model();
+    for (int column = 0; model && column < model->columnCount(); ++column)
+        titles << model->headerData(column, Qt::Horizontal).toString();
+    return titles;
+}
+
+// The text of a cell of a list.
+inline QString cellText(const QAbstractItemView *list, int row, int column)
+{
+    return list->model()->index(row, column).data().toString();
+}
+
+// The texts of a row of a list, in its first `columns` columns.
+inline QStringList rowTexts(const QAbstractItemView *list, int row, int columns)
+{
+    QStringList texts;
+    for (int column = 0; column < columns; ++column)
+        texts << cellText(list, row, column);
+    return texts;
+}
+
+// A click on a row of a list, as the cashier chooses it: on its first cell, which every width of the list
+// shows.
+inline void clickRow(QAbstractItemView *list, int row)
+{
+    const QRect cell = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
 // The texts of a window, each for a key: "window" is its caption; an object name the text of that button,
 // check box, label, action or group box, the items of that menu ("-" a separator, "|" between them) or the
 // column titles of that list; "<name>:label" the text of the label whose buddy the control is; "<name>:tip"
@@ -112,12 +145,8 @@ inline QString shownText(const QWidget *window, const QString &key)
         return group->title();
     if (const auto *menu = qobject_cast<const QMenu *>(found))
         return menuItems(menu);
-    if (const auto *list = qobject_cast<const QTreeWidget *>(found)) {
-        QStringList titles;
-        for (int column = 0; column < list->columnCount(); ++column)
-            titles << list->headerItem()->text(column);
-        return titles.join(u'|');
-    }
+    if (const auto *list = qobject_cast<const QAbstractItemView *>(found))
+        return listTitles(list).join(u'|');
     return QStringLiteral("(no text)");
 }
 
