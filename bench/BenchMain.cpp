@@ -1,6 +1,8 @@
 // The benchmark suite: every job at 1 000, 10 000 and 100 000 entries, with one and with three bank
 // accounts, beside its references. scripts/bench runs it and prints the table of ratios.
 
+#include "platform/PlatformContext.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -12,6 +14,7 @@ void registerEntriesBenchmarks(const std::vector<int> &sizes);
 
 int main(int argc, char **argv)
 {
+    tolvane::PlatformContext platform;
     const std::vector<int> sizes {1000, 10000, 100000};
     tolvane::bench::registerJournalBenchmarks(sizes);
     tolvane::bench::registerEntriesBenchmarks(sizes);

@@ -3,6 +3,7 @@
 // Usage: tolvane_open_period <period folder>
 
 #include "journal/JournalModel.h"
+#include "platform/PlatformContext.h"
 #include "platform/RecordTable.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 int main(int argc, char **argv)
 {
     using namespace tolvane;
+    PlatformContext platform;
     if (argc != 2) {
         std::fprintf(stderr, "usage: tolvane_open_period <period folder>\n");
         return 2;

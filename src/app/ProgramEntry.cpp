@@ -5,6 +5,7 @@
 #include "app/RunDirectory.h"
 #include "books/SignInWindow.h"
 #include "platform/Clock.h"
+#include "platform/PlatformContext.h"
 #include "platform/QtFileChooser.h"
 #include "platform/QtPrompter.h"
 
@@ -34,6 +35,7 @@ void deleteRemainingWindows()
 
 int programEntry(int argc, char **argv)
 {
+    PlatformContext platform; // first: before anything opens a table or a file
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -1,5 +1,6 @@
 #include "platform/EncryptedTextFile.h"
 
+#include "platform/PlatformContext.h"
 #include "platform/Sodium.h"
 #include "platform/WholeFile.h"
 
@@ -7,10 +8,6 @@
 #include <QFileInfo>
 
 #include <sodium.h>
-
-#include <array>
-#include <map>
-#include <mutex>
 
 namespace tolvane {
 
@@ -26,50 +23,14 @@ constexpr qsizetype nonceOffset = saltOffset + saltSize;
 constexpr qsizetype nonceSize = crypto_secretbox_NONCEBYTES;
 constexpr qsizetype headerSize = nonceOffset + nonceSize;
 
-using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
+using Key = DerivedKeyCache::Key;
 
-// Argon2id costs about a tenth of a second, and the store is opened at every procedure call, so each
-// (password, salt) pair is derived once per process. The cache is indexed by a keyed hash of the
-// password, so the password itself is not kept.
-class KeyCache
+// Through the keys of the program's run, when it has made them.
+bool deriveKey(const QByteArray &password, const QByteArray &salt, Key &out)
 {
-public:
-    ~KeyCache()
-    {
-        for (auto &[index, key] : m_keys)
-            sodium_memzero(key.data(), key.size());
-    }
-
-    bool key(const QByteArray &password, const QByteArray &salt, Key &out)
-    {
-        std::array<unsigned char, crypto_generichash_BYTES> digest {};
-        crypto_generichash(digest.data(), digest.size(), reinterpret_cast<const unsigned char *>(password.constData()),
-            size_t(password.size()), reinterpret_cast<const unsigned char *>(salt.constData()), size_t(salt.size()));
-        const std::string index(reinterpret_cast<const char *>(digest.data()), digest.size());
-
-        const std::lock_guard lock(m_mutex);
-        if (const auto found = m_keys.find(index); found != m_keys.end()) {
-            out = found->second;
-            return true;
-        }
-        if (crypto_pwhash(out.data(), out.size(), password.constData(), size_t(password.size()),
-                reinterpret_cast<const unsigned char *>(salt.constData()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13)
-            != 0)
-            return false;
-        m_keys.emplace(index, out);
-        return true;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::map<std::string, Key> m_keys;
-};
-
-KeyCache &keyCache()
-{
-    static KeyCache cache;
-    return cache;
+    if (PlatformContext *context = PlatformContext::current())
+        return context->keyCache().key(password, salt, out);
+    return DerivedKeyCache::derive(password, salt, out);
 }
 
 // Wipes the buffer when it goes out of scope.
@@ -144,7 +105,7 @@ EncryptedTextFile::ReadResult EncryptedTextFile::read(const QString &path, const
     QByteArray passwordBytes = password.toUtf8();
     const Wiped wipePassword(passwordBytes);
     WipedKey key;
-    if (!keyCache().key(passwordBytes, data.mid(saltOffset, saltSize), key.key)) {
+    if (!deriveKey(passwordBytes, data.mid(saltOffset, saltSize), key.key)) {
         result.status = Status::CannotDecipher;
         return result;
     }
@@ -176,7 +137,7 @@ EncryptedTextFile::Status EncryptedTextFile::write(const QString &path, const QS
     QByteArray passwordBytes = password.toUtf8();
     const Wiped wipePassword(passwordBytes);
     WipedKey key;
-    if (!keyCache().key(passwordBytes, salt, key.key))
+    if (!deriveKey(passwordBytes, salt, key.key))
         return Status::WriteFailed;
 
     QByteArray plain = text.toUtf8();

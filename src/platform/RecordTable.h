@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +39,9 @@ public:
     using Expression = std::function<double()>;
 
     RecordTable();
+    // How long a write waits for the file while another connection holds it before it fails as busy (five
+    // seconds for the default constructor).
+    explicit RecordTable(std::chrono::milliseconds busyTimeout);
     ~RecordTable();
     RecordTable(const RecordTable &) = delete;
     RecordTable &operator=(const RecordTable &) = delete;
@@ -147,6 +151,7 @@ public:
 
 private:
     struct Impl;
+    int m_busyTimeoutMs;
     std::unique_ptr<Impl> d;
 };
 

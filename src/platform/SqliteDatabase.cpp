@@ -22,13 +22,6 @@ void SqliteDatabase::Closer::operator()(sqlite3 *db) const
 
 int SqliteDatabase::open(const QString &filePath, int flags)
 {
-    // Memory statistics take one process-wide lock at every allocation, which tables read side by side in
-    // threads would contend for. Set before the library starts (it fails harmlessly once it has).
-    static const bool configured = [] {
-        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        return true;
-    }();
-    Q_UNUSED(configured);
     m_db.reset();
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &db, flags, nullptr);

@@ -55,6 +55,15 @@ public:
 
     // A statement kept for reuse; empty on failure, with the code in *resultCode.
     SqliteStatement prepare(const QByteArray &sql, int *resultCode = nullptr) const;
+    // The statement kept in the slot, prepared on first use: sql() builds its text only then. Null on failure,
+    // with the code in *resultCode.
+    template<typename SqlText>
+    sqlite3_stmt *prepareOnce(SqliteStatement &slot, const SqlText &sql, int *resultCode) const
+    {
+        if (!slot)
+            slot = prepare(sql(), resultCode);
+        return slot.get();
+    }
     // Runs statements that take no parameters and return no rows.
     int exec(const char *sql) const;
     // Runs a one-value query (e.g. a pragma); the code of the failure in *resultCode.

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <array>
+#include <chrono>
 #include <span>
 
 #include <sqlite3.h>
@@ -691,14 +692,14 @@ private slots:
         }
     }
 
-    // Another writer holds the file when the first write comes (the engine waits its five seconds): that
-    // write fails as busy, not as damage, and once the file is free the next one goes through.
+    // Another writer holds the file when the first write comes (the table waits for it only briefly here):
+    // that write fails as busy, not as damage, and once the file is free the next one goes through.
     void busyFileAtTheFirstWriteIsNotDamage()
     {
         RecordTable made;
         QVERIFY(makeTable(made, QStringLiteral("busy"), {record(1, QStringLiteral("甲"))}));
         made.closeTable();
-        RecordTable table;
+        RecordTable table(std::chrono::milliseconds(50));
         QVERIFY(table.openTable(base(QStringLiteral("busy"))));
         sqlite3 *other = nullptr;
         QCOMPARE(sqlite3_open((base(QStringLiteral("busy")) + ".edb").toUtf8().constData(), &other), SQLITE_OK);

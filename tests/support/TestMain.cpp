@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 
+#include "platform/PlatformContext.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -16,6 +18,7 @@ std::vector<std::pair<const char *, TestFactory>> &testRegistry()
 // Runs every registered test class. "-only Name" runs one class; all other arguments go to QtTest.
 int main(int argc, char **argv)
 {
+    tolvane::PlatformContext platform;
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     QString only;

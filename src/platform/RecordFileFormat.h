@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/RecordTable.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <span>
+
+namespace tolvane {
+class SqliteDatabase;
+}
+
+// The layout of a record table's file. One table is one SQLite file: a catalogue of the fields (position,
+// name, type, maximum length) and a records table whose columns c1..cN hold the fields by position, with
+// recno as the record number. Field names live only in the catalogue, so they never reach SQL text.
+namespace tolvane::recordfile {
+
+constexpr int formatVersion = 1; // PRAGMA user_version
+constexpr int defaultBusyTimeoutMs = 5000;
+
+QString withSuffix(const QString &path);
+QString journalOf(const QString &file);
+// Whether the rollback journal beside the table file holds pages to put back.
+bool journalHoldsPages(const QString &file);
+
+// The column of the field with this 1-based number, and lists of columns and of numbered parameters.
+QByteArray column(int number);
+QByteArray columnList(int count, const char *prefix = "");
+QByteArray parameterList(int first, int count);
+
+// False, with the reason in *error, when the fields cannot make a table.
+bool validFieldList(const QList<FieldSpec> &fields, QString *error);
+
+// Opens an existing file without creating it, with the given wait for a file that another connection holds.
+int openConnection(SqliteDatabase &db, const QString &file, int busyTimeoutMs);
+// The journal and sync settings of every connection to a table.
+void configure(const SqliteDatabase &db);
+
+// Creates the file exclusively and fills it in one transaction; on any failure nothing is left behind.
+using TableFiller = std::function<bool(const SqliteDatabase &, QString *)>;
+bool writeNewTable(
+    const QString &file, const QList<FieldSpec> &fields, const TableFiller &fill, int busyTimeoutMs, QString *error);
+
+// Creates the table `target` with the fields and the chosen records of the table in `file`, numbered
+// from 1 in their order.
+bool copyRecords(const SqliteDatabase &db, const QString &file, const QList<FieldSpec> &fields,
+    std::span<const qint64> chosen, const QString &target, int busyTimeoutMs, QString *error);
+
+// Checks the file's header before SQLite sees the file: false, with the reason in *error, for a file that is
+// not one of our tables or that was cut short.
+bool checkHeader(const QString &file, QString *error);
+// The catalogue and the records table's columns of an opened file. Reading the
+// catalogue again (after a rollback or a change elsewhere) keeps the fields' types: only names can change.
+bool readCatalogue(const SqliteDatabase &db, const QString &file, QList<FieldSpec> &fields, QString *error);
+bool checkRecordsColumns(const SqliteDatabase &db, const QString &file, qsizetype fieldCount, QString *error);
+
+} // namespace tolvane::recordfile

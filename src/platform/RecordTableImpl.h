@@ -1,0 +1,122 @@
+#pragma once
+
+#include "platform/BulkTextRewrite.h"
+#include "platform/ChangeWatch.h"
+#include "platform/FieldCodec.h"
+#include "platform/FieldNameIndex.h"
+#include "platform/RecordFileErrors.h"
+#include "platform/RecordTable.h"
+#include "platform/RowCache.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/WholeFileCheck.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <span>
+#include <vector>
+
+namespace tolvane {
+
+// One open table: the connection to its file and what is kept about it. A closed table is an Impl without
+// a connection; opening makes a new one.
+struct RecordTable::Impl
+{
+    explicit Impl(int busyTimeoutMs) : busyTimeoutMs(busyTimeoutMs) { }
+
+    const int busyTimeoutMs;
+    SqliteDatabase db;
+    QString givenPath;
+    QString file;
+    QList<FieldSpec> fields;
+    std::vector<FieldType> types; // the fields' types, which never change
+    recordfile::FieldNameIndex numberByName;
+    bool readOnly = false;
+    qint64 count = 0;
+    qint64 current = 0; // 0 before the first record, count + 1 past the last
+    recordfile::ChangeWatch changeWatch;
+
+    int transactionDepth = 0;
+    bool transactionBegun = false;
+    bool transactionFailed = false;
+
+    SqliteStatement appendStatement;
+    std::map<QByteArray, SqliteStatement> rewriteStatements; // by the fields written
+    std::vector<SqliteStatement> writeStatements;
+    std::vector<SqliteStatement> blobStatements;
+    std::map<QByteArray, SqliteStatement> scanStatements; // by the fields scanned
+    recordfile::BulkTextRewrite textRewrite;
+    QByteArray writtenFields; // per field: 1 when the rewrite at hand writes it
+    std::vector<QByteArrayView> scannedTexts;
+    std::vector<recordfile::StoredValue> scratch;
+
+    recordfile::RowCache rows;
+    recordfile::FieldCodec codec;
+
+    QString lastError;
+    // The whole file is checked once before its first write: a damaged file is never written. Last: a
+    // check running ahead is stopped before the rest goes.
+    recordfile::WholeFileCheck wholeCheck;
+
+    bool fail(const QString &message)
+    {
+        lastError = message;
+        return false;
+    }
+    // A write that failed; inside a transaction it dooms the whole transaction.
+    bool refuse(const QString &message)
+    {
+        if (transactionDepth > 0)
+            transactionFailed = true;
+        return fail(message);
+    }
+
+    bool isOpen() const { return db.isOpen(); }
+    bool onRecord() const { return current >= 1 && current <= count; }
+
+    bool open(const QString &path);
+    void removeEmptyJournal();
+    bool loadCatalogue();
+    void checkAhead();
+    bool checkedBeforeWriting();
+    void refreshIfChangedElsewhere();
+    void reloadAfterRollback();
+
+    bool checkField(int number);
+    bool writable();
+    // The statement of the slot, prepared on first use; sql() builds its text only then.
+    template<typename SqlText> sqlite3_stmt *prepared(SqliteStatement &slot, const SqlText &sql, bool forWrite)
+    {
+        int rc = 0;
+        sqlite3_stmt *statement = db.prepareOnce(slot, sql, &rc);
+        if (!statement) {
+            if (forWrite)
+                refuse(recordfile::writeError(file, rc));
+            else
+                fail(recordfile::readError(file, rc));
+        }
+        return statement;
+    }
+    bool step(sqlite3_stmt *statement);
+    bool toStored(int index, const QVariant &value, recordfile::StoredValue &stored);
+
+    QVariant read(int number);
+    std::optional<QByteArrayView> readTextBytes(int number);
+    QVariant readBlob(int index);
+
+    bool append(const QVariantList &values);
+    bool rewrite(const QVariantList &values);
+    bool rewriteTexts(qint64 first, std::span<const int> numbers, std::span<const QByteArray> texts);
+    bool write(int number, const QVariant &value);
+    bool rename(int number, const QString &name);
+    bool scanTexts(qint64 first, qint64 last, std::span<const int> numbers, const RecordTable::TextRowVisitor &visit);
+    bool copyTo(const QString &path, const Condition &condition);
+
+    bool beginTransaction();
+    bool endTransaction(bool commit);
+};
+
+} // namespace tolvane
