@@ -132,6 +132,12 @@ QString balanceText(const QString &typed)
     return typed.isEmpty() ? typed : Money::parse(typed).toAmountText();
 }
 
+// With accounts the journal starts from the total of their openings, whatever the bank box held.
+QString openingBankText(const BankAccountList &accounts, const QString &typed)
+{
+    return accounts.count() > 0 ? accounts.total().toAmountText() : typed;
+}
+
 struct PeriodValues
 {
     QString openingCash;
@@ -230,7 +236,8 @@ CreationOutcome createBook(AppState &state, Prompter &prompter, const NewBookFor
     const RunPaths paths(state.runDirectory());
     const QString &book = form.book;
     const BankAccountList accounts = newPeriodBankAccounts(state.runDirectory(), book);
-    const PeriodValues values {form.openingCash, form.openingBank, form.periodNumber, form.unitName, form.startDate};
+    const PeriodValues values {form.openingCash, openingBankText(accounts, form.openingBank), form.periodNumber,
+        form.unitName, form.startDate};
     const QString what = book + QStringLiteral("账套");
     CreationUndo undo;
     QString error;
@@ -282,8 +289,8 @@ CreationOutcome createPeriod(AppState &state, Prompter &prompter, const NewPerio
     CreationUndo undo;
     undo.fileMade(paths.periodDatabaseFile(book, periodName));
     const BankAccountList accounts = newPeriodBankAccounts(state.runDirectory(), book);
-    const QString openingBank = accounts.count() > 0 ? accounts.total().toAmountText() : form.openingBank;
-    const PeriodValues values {form.openingCash, openingBank, form.periodNumber, form.unitName, form.startDate};
+    const PeriodValues values {form.openingCash, openingBankText(accounts, form.openingBank), form.periodNumber,
+        form.unitName, form.startDate};
     QString error;
     if (!undo.makeFolder(paths.bookFolder(book), periodName, &error)
         || !writeSettings(undo, paths.periodSettingsPath(book, periodName), values, accounts, &error)) {
