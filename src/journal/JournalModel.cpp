@@ -96,18 +96,6 @@ QString unreadable(const QString &what, const QString &chain)
 
 const QString readOnlyRefusal = QStringLiteral("这是已结账期间的账簿，不能修改。");
 
-// A typed amount that is not stored: one beyond the largest that has a capital-letter text, or a text that
-// holds a number but is not an amount (it would be read as another number).
-QString typedAmountProblem(const QString &typed)
-{
-    const Money largest = Money::fromCents(Money::maxTypedCents);
-    if (Money::parse(typed) > largest)
-        return QStringLiteral("金额超出范围，最多只能填写") + largest.toAmountText() + QStringLiteral("元。");
-    if (!Money::tryParse(typed))
-        return QStringLiteral("金额“") + typed + QStringLiteral("”不是正确的金额，请重新填写。");
-    return QString();
-}
-
 } // namespace
 
 JournalModel::JournalModel(RecordTable &table, QString periodPath, Access access)
@@ -770,7 +758,7 @@ EntryOutcome JournalModel::saveEntry()
     else if (amount < Money())
         outcome.refusal = QStringLiteral("金额确认是") + m_draft.amount + QStringLiteral("吗,不符合财务操作规范。");
     else
-        outcome.refusal = typedAmountProblem(m_draft.amount);
+        outcome.refusal = readTypedAmount(m_draft.amount).refusal;
     if (!outcome.refusal.isEmpty())
         return outcome;
 
@@ -882,7 +870,7 @@ EntryOutcome JournalModel::modifyChosenEntry()
     else if (Money::parse(m_draft.amount) < Money())
         outcome.refusal = QStringLiteral("金额确认是") + m_draft.amount + QStringLiteral("吗,不符合操作规范。");
     else
-        outcome.refusal = typedAmountProblem(m_draft.amount);
+        outcome.refusal = readTypedAmount(m_draft.amount).refusal;
     if (!outcome.refusal.isEmpty())
         return outcome;
 
