@@ -23,7 +23,7 @@ namespace {
 
 void formatAmountBox(QLineEdit *box)
 {
-    box->setText(Money::parse(box->text()).toAmountText());
+    box->setText(typedAmountText(box->text()));
 }
 
 } // namespace
