@@ -50,7 +50,7 @@ bool AddBankAccountWindow::eventFilter(QObject *watched, QEvent *event)
 
 void AddBankAccountWindow::onAmountLostFocus()
 {
-    m_amountEdit->setText(Money::parse(m_amountEdit->text()).toAmountText());
+    m_amountEdit->setText(typedAmountText(m_amountEdit->text()));
 }
 
 void AddBankAccountWindow::onAddClicked()

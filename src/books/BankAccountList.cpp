@@ -109,6 +109,8 @@ AddAccountOutcome addBankAccount(BankAccountList &accounts, const BankAccountSto
     // Either text is stored in a comma list, where a "," would split it into two items.
     if (!isValidListItem(name))
         return refuse(QStringLiteral("账户名称不能含有“,”或换行。"), hintCaption);
+    if (const QString refusal = readTypedAmount(opening, TextWithoutNumber::IsZero).refusal; !refusal.isEmpty())
+        return refuse(refusal, hintCaption);
     if (!isValidListItem(opening))
         return refuse(QStringLiteral("初始金额不能含有“,”或换行。"), hintCaption);
 

@@ -73,8 +73,9 @@ enum class AddAccountOutcome {
 };
 
 // Adds an account as the add buttons do: the rules in order (at most seven accounts, a name, an amount, no
-// "," or line break in either), the question, the duplicate check, then the save. Every message goes through
-// the prompter. The list changes only when the account was added and saved.
+// "," or line break in the name, an amount that may be typed, no "," or line break in it), the question, the
+// duplicate check, then the save. Every message goes through the prompter. The list changes only when the
+// account was added and saved.
 AddAccountOutcome addBankAccount(BankAccountList &accounts, const BankAccountStore &store, Prompter &prompter,
     const QString &name, const QString &opening);
 

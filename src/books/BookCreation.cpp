@@ -129,7 +129,28 @@ bool confirmStartDate(Prompter &prompter, const QString &periodName)
 // Balances are kept as amount texts whichever way the form was left.
 QString balanceText(const QString &typed)
 {
-    return typed.isEmpty() ? typed : Money::parse(typed).toAmountText();
+    return typed.isEmpty() ? typed : typedAmountText(typed);
+}
+
+// With accounts the journal starts from the total of their openings, whatever the bank box held.
+QString openingBankText(const BankAccountList &accounts, const QString &typed)
+{
+    return accounts.count() > 0 ? accounts.total().toAmountText() : typed;
+}
+
+// The refusal of the first typed opening that is not an amount that may be typed; with accounts the bank
+// opening is not the typed one.
+std::optional<QString> openingsProblem(const QString &cash, const QString &bank, const BankAccountList &accounts)
+{
+    QStringList typed {cash};
+    if (accounts.count() == 0)
+        typed << bank;
+    for (const QString &text : typed) {
+        QString refusal = readTypedAmount(text, TextWithoutNumber::IsZero).refusal;
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return std::nullopt;
 }
 
 struct PeriodValues
@@ -196,7 +217,8 @@ bool nameAccountFields(const QString &tablePath, const QStringList &names, QStri
     return named;
 }
 
-std::optional<QString> newBookProblem(const QString &runDirectory, const NewBookForm &form)
+std::optional<QString> newBookProblem(
+    const QString &runDirectory, const NewBookForm &form, const BankAccountList &accounts)
 {
     if (form.book.isEmpty())
         return QStringLiteral("账套名称不许为空。");
@@ -212,14 +234,16 @@ std::optional<QString> newBookProblem(const QString &runDirectory, const NewBook
         return QStringLiteral("账套已存在,新建失败");
     if (toDateText(form.startDate).isEmpty())
         return QStringLiteral("初始日期无效。");
-    return std::nullopt;
+    return openingsProblem(form.openingCash, form.openingBank, accounts);
 }
 
 } // namespace
 
 CreationOutcome createBook(AppState &state, Prompter &prompter, const NewBookForm &form)
 {
-    if (const std::optional<QString> problem = newBookProblem(state.runDirectory(), form)) {
+    const QString &book = form.book;
+    const BankAccountList accounts = newPeriodBankAccounts(state.runDirectory(), book);
+    if (const std::optional<QString> problem = newBookProblem(state.runDirectory(), form, accounts)) {
         refuse(prompter, *problem);
         return CreationOutcome::Refused;
     }
@@ -228,9 +252,8 @@ CreationOutcome createBook(AppState &state, Prompter &prompter, const NewBookFor
         return CreationOutcome::Cancelled;
 
     const RunPaths paths(state.runDirectory());
-    const QString &book = form.book;
-    const BankAccountList accounts = newPeriodBankAccounts(state.runDirectory(), book);
-    const PeriodValues values {form.openingCash, form.openingBank, form.periodNumber, form.unitName, form.startDate};
+    const PeriodValues values {form.openingCash, openingBankText(accounts, form.openingBank), form.periodNumber,
+        form.unitName, form.startDate};
     const QString what = book + QStringLiteral("账套");
     CreationUndo undo;
     QString error;
@@ -273,6 +296,11 @@ CreationOutcome createPeriod(AppState &state, Prompter &prompter, const NewPerio
         refuse(prompter, QStringLiteral("账务期间已存在,新建失败"));
         return CreationOutcome::Refused;
     }
+    const BankAccountList accounts = newPeriodBankAccounts(state.runDirectory(), book);
+    if (const std::optional<QString> problem = openingsProblem(form.openingCash, form.openingBank, accounts)) {
+        refuse(prompter, *problem);
+        return CreationOutcome::Refused;
+    }
     if (!confirmStartDate(prompter, periodName))
         return CreationOutcome::Cancelled;
 
@@ -281,9 +309,8 @@ CreationOutcome createPeriod(AppState &state, Prompter &prompter, const NewPerio
         return CreationOutcome::Failed;
     CreationUndo undo;
     undo.fileMade(paths.periodDatabaseFile(book, periodName));
-    const BankAccountList accounts = newPeriodBankAccounts(state.runDirectory(), book);
-    const QString openingBank = accounts.count() > 0 ? accounts.total().toAmountText() : form.openingBank;
-    const PeriodValues values {form.openingCash, openingBank, form.periodNumber, form.unitName, form.startDate};
+    const PeriodValues values {form.openingCash, openingBankText(accounts, form.openingBank), form.periodNumber,
+        form.unitName, form.startDate};
     QString error;
     if (!undo.makeFolder(paths.bookFolder(book), periodName, &error)
         || !writeSettings(undo, paths.periodSettingsPath(book, periodName), values, accounts, &error)) {

@@ -43,7 +43,8 @@ enum class CreationOutcome {
 
 // Checks the form (the emptiness checks, the book name, an existing book), asks for the start date and
 // creates the book: its folders, its first period's settings and table (fields named after the bank
-// accounts when the book has several) and its claims table. Either all of it is made or none of it.
+// accounts when the book has several) and its claims table; with accounts the opening bank balance is the
+// total of their openings, as for a new period. Either all of it is made or none of it.
 // Success messages are the window's.
 CreationOutcome createBook(AppState &state, Prompter &prompter, const NewBookForm &form);
 

@@ -61,10 +61,10 @@ void NewBookWindow::showEvent(QShowEvent *event)
 
 void NewBookWindow::onShown()
 {
-    if (!m_state.multiBankAccounts)
-        return;
-    m_bankEdit->setText(
-        periodAccountOpeningsTotal(m_state.runDirectory(), m_bookEdit->text(), periodName()).toAmountText());
+    if (m_state.multiBankAccounts)
+        m_bankEdit->setText(
+            periodAccountOpeningsTotal(m_state.runDirectory(), m_bookEdit->text(), periodName()).toAmountText());
+    showBankAccountsTotal();
 }
 
 void NewBookWindow::onCreateClicked()
@@ -87,6 +87,7 @@ void NewBookWindow::onCreateClicked()
         == MessageAnswer::Yes) {
         for (QLineEdit *box : {m_bookEdit, m_unitEdit, m_cashEdit, m_bankEdit})
             box->clear();
+        showBankAccountsTotal(); // the next book has no accounts yet
         m_dateBox->setEnabled(true);
         m_bookEdit->setFocus();
         return;
@@ -109,6 +110,7 @@ void NewBookWindow::onBankAccountsClicked()
         return;
     }
     openBankAccounts(book);
+    showBankAccountsTotal();
 }
 
 } // namespace tolvane

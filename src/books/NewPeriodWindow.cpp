@@ -56,17 +56,6 @@ void NewPeriodWindow::onCreated(const QString &book)
     m_cashEdit->setFocus();
 }
 
-// The period takes the book's accounts with their openings, so their total is its opening bank balance; it is
-// changed through the accounts, not typed.
-void NewPeriodWindow::showBankAccountsTotal()
-{
-    const BankAccountList accounts = newPeriodBankAccounts(m_state.runDirectory(), m_bookEdit->text());
-    const bool fromAccounts = accounts.count() > 0;
-    if (fromAccounts)
-        m_bankEdit->setText(accounts.total().toAmountText());
-    m_bankEdit->setReadOnly(fromAccounts);
-}
-
 void NewPeriodWindow::onCreateClicked()
 {
     const NewPeriodForm form {m_bookEdit->text(), m_unitEdit->text(), m_cashEdit->text(), m_bankEdit->text(),

@@ -20,7 +20,6 @@ private:
     void onCreated(const QString &book);
     void onCreateClicked();
     void onBankAccountsClicked();
-    void showBankAccountsTotal();
 };
 
 } // namespace tolvane

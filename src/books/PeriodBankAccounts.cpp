@@ -28,12 +28,16 @@ QString typedAccountAmount(const QString &typed)
 {
     if (typed.isEmpty() || !isValidListItem(typed))
         return typed;
-    return Money::parse(typed).toAmountText();
+    return typedAmountText(typed);
 }
 
 AdjustAccountOutcome adjustBankAccount(BankAccountList &accounts, const BankAccountStore &store, Prompter &prompter,
     qsizetype index, const QString &name, const QString &amount)
 {
+    if (const QString refusal = readTypedAmount(amount, TextWithoutNumber::IsZero).refusal; !refusal.isEmpty()) {
+        prompter.message(refusal, MessageFlags::Ok, QStringLiteral("提示"));
+        return AdjustAccountOutcome::Refused;
+    }
     // A "," would split the amount into two items of the stored list and shift every later account.
     if (!isValidListItem(amount)) {
         prompter.message(QStringLiteral("初始金额不能含有“,”或换行。"), MessageFlags::Ok, QStringLiteral("提示"));

@@ -25,8 +25,8 @@ struct PeriodBankTotals
     Money expense;
 };
 
-// An amount as the accounts window stores it: an amount text. A text holding "," or a line break is kept
-// as typed so that the add and adjust rules refuse it; an empty text stays empty.
+// An amount as the accounts window stores it: an amount text. A text holding "," or a line break, or one that
+// is not an amount, is kept as typed so that the add and adjust rules refuse it; an empty text stays empty.
 QString typedAccountAmount(const QString &typed);
 
 enum class AdjustAccountOutcome {
@@ -37,8 +37,8 @@ enum class AdjustAccountOutcome {
     Adjusted,
 };
 
-// Changes the opening amount of account index (from 0) as the adjust button does: the question, the change,
-// the save of the amounts and the message. name is the text of the names box.
+// Changes the opening amount of account index (from 0) as the adjust button does: the amount's checks, the
+// question, the change, the save of the amounts and the message. name is the text of the names box.
 AdjustAccountOutcome adjustBankAccount(BankAccountList &accounts, const BankAccountStore &store, Prompter &prompter,
     qsizetype index, const QString &name, const QString &amount);
 

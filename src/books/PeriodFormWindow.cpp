@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "books/AddBankAccountWindow.h"
+#include "books/BookCreation.h"
 #include "platform/Clock.h"
 #include "platform/QtForms.h"
 #include "store/Money.h"
@@ -22,7 +23,7 @@ namespace {
 
 void formatAmountBox(QLineEdit *box)
 {
-    box->setText(Money::parse(box->text()).toAmountText());
+    box->setText(typedAmountText(box->text()));
 }
 
 } // namespace
@@ -66,6 +67,7 @@ QGridLayout *PeriodFormWindow::buildBalanceForm()
     m_bankEdit = addLabelledLineEdit(form, 3, QStringLiteral("银行初额："), QStringLiteral("上期银行结余编辑框"), this);
     m_bankAccountsButton = makeButton(QStringLiteral("银行多账户"), QStringLiteral("多账户"), this);
     form->addWidget(m_bankAccountsButton, 3, 2);
+    m_bookEdit->installEventFilter(this);
     m_cashEdit->installEventFilter(this);
     m_bankEdit->installEventFilter(this);
     return form;
@@ -82,7 +84,9 @@ QHBoxLayout *PeriodFormWindow::buildButtons(const QString &createText, const QSt
 bool PeriodFormWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == m_cashEdit)
+        if (watched == m_bookEdit)
+            showBankAccountsTotal(); // the name may be one that accounts were entered for already
+        else if (watched == m_cashEdit)
             onCashBalanceLostFocus();
         else if (watched == m_bankEdit)
             onBankBalanceLostFocus();
@@ -105,6 +109,17 @@ void PeriodFormWindow::openBankAccounts(const QString &book)
     AddBankAccountWindow window(
         m_state, book, [this](const QString &total) { m_bankEdit->setText(total); }, this);
     window.exec();
+}
+
+// The new period takes the book's accounts with their openings, so their total is its opening bank balance; it
+// is changed through the accounts, not typed.
+void PeriodFormWindow::showBankAccountsTotal()
+{
+    const BankAccountList accounts = newPeriodBankAccounts(m_state.runDirectory(), m_bookEdit->text());
+    const bool fromAccounts = accounts.count() > 0;
+    if (fromAccounts)
+        m_bankEdit->setText(accounts.total().toAmountText());
+    m_bankEdit->setReadOnly(fromAccounts);
 }
 
 void PeriodFormWindow::onCloseClicked()

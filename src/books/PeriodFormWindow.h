@@ -38,6 +38,8 @@ protected:
     QHBoxLayout *buildButtons(const QString &createText, const QString &createName);
     // Lets the cashier enter the bank accounts of the book; their total becomes the bank opening.
     void openBankAccounts(const QString &book);
+    // While the book named has bank accounts, the bank opening is their total and is not typed.
+    void showBankAccountsTotal();
 
     void onCashBalanceLostFocus();
     void onBankBalanceLostFocus();

@@ -5,6 +5,7 @@
 #include "closing/OpeningAdjustment.h"
 #include "journal/JournalLink.h"
 #include "platform/Prompter.h"
+#include "store/Money.h"
 #include "store/PeriodSettings.h"
 
 #include <QDateEdit>
@@ -158,12 +159,12 @@ bool OpeningAdjustWindow::eventFilter(QObject *watched, QEvent *event)
 
 void OpeningAdjustWindow::onCashBalanceLostFocus()
 {
-    m_cashBox->setText(openingAmountText(m_cashBox->text()));
+    m_cashBox->setText(typedAmountText(m_cashBox->text()));
 }
 
 void OpeningAdjustWindow::onBankBalanceLostFocus()
 {
-    m_bankBox->setText(openingAmountText(m_bankBox->text()));
+    m_bankBox->setText(typedAmountText(m_bankBox->text()));
 }
 
 void OpeningAdjustWindow::onBankAccountsClicked()
@@ -178,9 +179,10 @@ void OpeningAdjustWindow::onAdjustClicked()
     // The button may be pressed without the boxes losing the focus; what is compared and stored is the same.
     onCashBalanceLostFocus();
     onBankBalanceLostFocus();
-    adjustOpenings(
-        PeriodSettings::ofPeriodPath(m_state.currentPeriodPath), m_prompter, m_cashBox->text(), m_bankBox->text());
-    m_journal.reloadJournal();
+    // With several accounts the bank box shows their sum, which is not typed.
+    if (adjustOpenings(PeriodSettings::ofPeriodPath(m_state.currentPeriodPath), m_prompter, m_cashBox->text(),
+            m_bankBox->text(), m_bankBox->isEnabled()))
+        m_journal.reloadJournal();
 }
 
 // Esc is the close button, which reloads the journal; only the frame closes without a reload.

@@ -29,15 +29,31 @@ void adjustOpening(
 
 } // namespace
 
-QString openingAmountText(const QString &typed)
+bool adjustOpenings(
+    const PeriodSettings &settings, Prompter &prompter, const QString &cash, const QString &bank, bool bankTyped)
 {
-    return Money::parse(typed).toAmountText();
-}
-
-void adjustOpenings(const PeriodSettings &settings, Prompter &prompter, const QString &cash, const QString &bank)
-{
-    adjustOpening(settings, prompter, PeriodSettings::openingCash, QStringLiteral("上期现金余额"), cash);
-    adjustOpening(settings, prompter, PeriodSettings::openingBank, QStringLiteral("上期银行余额"), bank);
+    struct Opening
+    {
+        QLatin1String key;
+        QString what;
+        const QString &amount;
+        bool typed;
+    };
+    const Opening openings[] {{PeriodSettings::openingCash, QStringLiteral("上期现金余额"), cash, true},
+        {PeriodSettings::openingBank, QStringLiteral("上期银行余额"), bank, bankTyped}};
+    // Both are checked before the first question, so that a refusal leaves both as stored.
+    for (const Opening &opening : openings) {
+        if (!opening.typed || opening.amount == settings.text(opening.key).value_or(QString()))
+            continue;
+        const QString refusal = readTypedAmount(opening.amount, TextWithoutNumber::IsZero).refusal;
+        if (!refusal.isEmpty()) {
+            prompter.message(refusal, MessageFlags::Ok, QStringLiteral("提示"));
+            return false;
+        }
+    }
+    for (const Opening &opening : openings)
+        adjustOpening(settings, prompter, opening.key, opening.what, opening.amount);
+    return true;
 }
 
 QString bankOpeningMismatch(const PeriodSettings &settings)

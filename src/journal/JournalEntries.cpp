@@ -16,18 +16,6 @@ namespace {
 
 const QString zeroText = QStringLiteral("0");
 
-// A typed amount that is not stored: one beyond the largest that has a capital-letter text, or a text that
-// holds a number but is not an amount (it would be read as another number).
-QString typedAmountProblem(const QString &typed)
-{
-    const Money largest = Money::fromCents(Money::maxTypedCents);
-    if (Money::parse(typed) > largest)
-        return QStringLiteral("金额超出范围，最多只能填写") + largest.toAmountText() + QStringLiteral("元。");
-    if (!Money::tryParse(typed))
-        return QStringLiteral("金额“") + typed + QStringLiteral("”不是正确的金额，请重新填写。");
-    return QString();
-}
-
 } // namespace
 
 JournalEntries::JournalEntries(
@@ -179,7 +167,7 @@ EntryOutcome JournalEntries::saveEntry()
     else if (amount < Money())
         outcome.refusal = QStringLiteral("金额确认是") + m_draft.amount + QStringLiteral("吗,不符合财务操作规范。");
     else
-        outcome.refusal = typedAmountProblem(m_draft.amount);
+        outcome.refusal = readTypedAmount(m_draft.amount).refusal;
     if (!outcome.refusal.isEmpty())
         return outcome;
 
@@ -245,7 +233,7 @@ EntryOutcome JournalEntries::modifyChosenEntry()
     else if (Money::parse(m_draft.amount) < Money())
         outcome.refusal = QStringLiteral("金额确认是") + m_draft.amount + QStringLiteral("吗,不符合操作规范。");
     else
-        outcome.refusal = typedAmountProblem(m_draft.amount);
+        outcome.refusal = readTypedAmount(m_draft.amount).refusal;
     if (!outcome.refusal.isEmpty())
         return outcome;
 

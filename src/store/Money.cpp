@@ -277,4 +277,25 @@ bool isZeroAmountText(QStringView text)
     return trimmed.isEmpty() || trimmed == u"0";
 }
 
+TypedAmount readTypedAmount(QStringView typed, TextWithoutNumber withoutNumber)
+{
+    const std::optional<Money> amount
+        = withoutNumber == TextWithoutNumber::IsZero ? Money::readTyped(typed) : Money::tryParse(typed);
+    const Money largest = Money::fromCents(Money::maxTypedCents);
+    if (amount && *amount <= largest && *amount >= -largest)
+        return {amount, QString()};
+    // A text that is not an amount is told as too large when the number it starts with is.
+    const Money read = Money::parse(typed);
+    if (read > largest || read < -largest)
+        return {std::nullopt,
+            QStringLiteral("金额超出范围，最多只能填写") + largest.toAmountText() + QStringLiteral("元。")};
+    return {std::nullopt, QStringLiteral("金额“") + typed.toString() + QStringLiteral("”不是正确的金额，请重新填写。")};
+}
+
+QString typedAmountText(const QString &typed)
+{
+    const std::optional<Money> amount = Money::readTyped(typed);
+    return amount ? amount->toAmountText() : typed;
+}
+
 } // namespace tolvane

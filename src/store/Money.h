@@ -80,4 +80,24 @@ private:
 // True when an amount field holds no amount: its text is "" or "0" (blanks aside).
 bool isZeroAmountText(QStringView text);
 
+// What a text without any digit ("", blanks, "abc") is when it is typed as an amount to be stored: refused like
+// any other text that is not an amount (the journal's amount), or the amount 0 (the opening and account boxes).
+enum class TextWithoutNumber { Refused, IsZero };
+
+// A typed amount read for storing: the amount, or the message that refuses the text.
+struct TypedAmount
+{
+    std::optional<Money> amount;
+    QString refusal; // "" exactly when there is an amount
+};
+
+// Reads a typed amount that is to be stored. Refused are amounts beyond maxTypedCents either way (they have no
+// capital-letter text) and texts that hold a number but are not an amount ("1,2,3", "1..2", "12abc"), which
+// would be stored as another number.
+TypedAmount readTypedAmount(QStringView typed, TextWithoutNumber withoutNumber = TextWithoutNumber::Refused);
+
+// What an amount box shows once the cashier leaves it: the amount text of what was typed (Money::readTyped), or
+// the text as typed when it is not an amount, so that storing it is refused with the text the cashier sees.
+QString typedAmountText(const QString &typed);
+
 } // namespace tolvane

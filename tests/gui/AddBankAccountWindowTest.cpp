@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,18 +59,6 @@ public:
     BookBankAccounts store {run.path(), book};
     std::optional<QString> received;
 };
-
-// Every file below the run directory with its bytes, and every folder.
-QMap<QString, QByteArray> disk(const QString &root)
-{
-    QMap<QString, QByteArray> found;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        found.insert(QDir(root).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("/") : fileBytes(path));
-    }
-    return found;
-}
 
 } // namespace
 

@@ -229,8 +229,11 @@ private slots:
             << QStringLiteral("100.00,0.00,0.00,");
         QTest::newRow("cancelled") << 1 << QStringLiteral("8.5") << int(MessageAnswer::Cancel) << QStringList {question}
                                    << before;
-        QTest::newRow("comma refused") << 1 << QStringLiteral("8,5") << ok
+        QTest::newRow("comma refused") << 1 << QStringLiteral("8,500.00") << ok
                                        << QStringList {QStringLiteral("初始金额不能含有“,”或换行。")} << before;
+        QTest::newRow("8,5 is not an amount")
+            << 1 << QStringLiteral("8,5") << ok << QStringList {QStringLiteral("金额“8,5”不是正确的金额，请重新填写。")}
+            << before;
         QTest::newRow("no account chosen")
             << -1 << QStringLiteral("8.5") << ok << QStringList {QStringLiteral("确定要将‘’的余额，调整为8.50元吗？")}
             << before;

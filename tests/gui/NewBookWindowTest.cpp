@@ -1,8 +1,10 @@
 #include "books/NewBookWindow.h"
+#include "JournalOpening.h"
 #include "TestRegistry.h"
 #include "WindowFixture.h"
 #include "books/AddBankAccountWindow.h"
 #include "books/BankAccountList.h"
+#include "platform/IniFile.h"
 #include "store/RunPaths.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -51,6 +54,12 @@ public:
         bankBox()->setText(QStringLiteral("200.00"));
     }
 
+    QString stored(const QString &period, const QString &key) const
+    {
+        return IniFile::readValue(RunPaths(run.path()).periodSettingsPath(book, period), QStringLiteral("csz"), key,
+            QStringLiteral("(none)"));
+    }
+
     QSignalSpy created;
 };
 
@@ -67,7 +76,28 @@ void whenAccountWindowOpens(bool &opened, const std::function<void(AddBankAccoun
     });
 }
 
+// What the cashier does in the bank accounts window of the book being made.
+enum class AccountsChange { None, AddTwo, AddTwoThenDeleteAll };
+
+void addAccount(AddBankAccountWindow *dialog, const QString &name, const QString &opening)
+{
+    dialog->findChild<QComboBox *>(QStringLiteral("银行组合框"))->setEditText(name);
+    dialog->findChild<QLineEdit *>(QStringLiteral("编辑框1"))->setText(opening);
+    dialog->findChild<QPushButton *>(QStringLiteral("添加银行账户按钮1"))->click();
+}
+
+void deleteEveryAccount(AddBankAccountWindow *dialog)
+{
+    auto *names = dialog->findChild<QComboBox *>(QStringLiteral("银行组合框"));
+    while (names->count() > 0) {
+        names->setCurrentIndex(0);
+        dialog->findChild<QPushButton *>(QStringLiteral("按钮3"))->click();
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(AccountsChange)
 
 class NewBookWindowTest : public QObject
 {
@@ -236,6 +266,81 @@ private slots:
         f.window->show();
         // The period does not exist yet: its list is empty.
         QCOMPARE(f.bankBox()->text(), QStringLiteral("0.00"));
+    }
+
+    void bankOpeningIsTheTotalOfTheBooksAccounts_data()
+    {
+        QTest::addColumn<bool>("leftOver"); // the book's name already holds 工行 100.00 and 农行 200.00
+        QTest::addColumn<AccountsChange>("change");
+        QTest::addColumn<QString>("shown"); // in the bank box before 500 is typed over it
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("openingBank"); // stored after typing 500 and creating
+        QTest::addColumn<QString>("accountOpenings");
+        QTest::newRow("no accounts") << false << AccountsChange::None << QString() << false << QStringLiteral("500.00")
+                                     << QStringLiteral("(none)");
+        QTest::newRow("工行 and 农行 added in 银行多账户")
+            << false << AccountsChange::AddTwo << QStringLiteral("300.00") << true << QStringLiteral("300.00")
+            << QStringLiteral("100.00,200.00,");
+        QTest::newRow("every account deleted in 银行多账户")
+            << false << AccountsChange::AddTwoThenDeleteAll << QStringLiteral("0.00") << false
+            << QStringLiteral("500.00") << QStringLiteral("(none)");
+        QTest::newRow("accounts entered earlier under the name typed")
+            << true << AccountsChange::None << QStringLiteral("300.00") << true << QStringLiteral("300.00")
+            << QStringLiteral("100.00,200.00,");
+    }
+
+    // The opening bank balance that is stored is the one the journal of the new book's period works with.
+    void bankOpeningIsTheTotalOfTheBooksAccounts()
+    {
+        QFETCH(bool, leftOver);
+        QFETCH(AccountsChange, change);
+        QFETCH(QString, shown);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, openingBank);
+        QFETCH(QString, accountOpenings);
+        Fixture f;
+        if (leftOver)
+            QVERIFY(BookBankAccounts(f.run.path(), book)
+                        .save(BankAccountList({QStringLiteral("工行"), QStringLiteral("农行")},
+                            {QStringLiteral("100.00"), QStringLiteral("200.00")})));
+        f.window->show();
+        f.bookBox()->setText(book);
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(f.bookBox(), &left);
+        f.unitBox()->setText(QStringLiteral("某单位"));
+        f.cashBox()->setText(QStringLiteral("1.00"));
+        if (change != AccountsChange::None) {
+            bool opened = false;
+            whenAccountWindowOpens(opened, [](AddBankAccountWindow *dialog) {
+                addAccount(dialog, QStringLiteral("工行"), QStringLiteral("100"));
+                addAccount(dialog, QStringLiteral("农行"), QStringLiteral("200"));
+            });
+            f.accountsButton()->click();
+            QVERIFY(opened);
+            QCOMPARE(f.bankBox()->text(), QStringLiteral("300.00"));
+            QVERIFY(f.bankBox()->isReadOnly());
+            if (change == AccountsChange::AddTwoThenDeleteAll) {
+                whenAccountWindowOpens(opened, deleteEveryAccount);
+                f.accountsButton()->click();
+            }
+        }
+        QCOMPARE(f.bankBox()->text(), shown);
+        QCOMPARE(f.bankBox()->isReadOnly(), readOnly);
+
+        f.bankBox()->selectAll();
+        QTest::keyClicks(f.bankBox(), QStringLiteral("500"));
+        for (const int a :
+            {int(MessageAnswer::Ok), int(MessageAnswer::Ok), int(MessageAnswer::Ok), int(MessageAnswer::Yes)})
+            f.run.prompter.answerNext(a);
+        f.createButton()->click();
+        QCOMPARE(f.created.size(), 1);
+        const QString period = QStringLiteral("2021年3月3日");
+        QCOMPARE(f.stored(period, QStringLiteral("sqyhjy")), openingBank);
+        QCOMPARE(f.stored(period, QStringLiteral("sqyhjydzhje")), accountOpenings);
+        // The next book starts without accounts: its bank opening is typed.
+        QCOMPARE(f.bankBox()->text(), QString());
+        QVERIFY(!f.bankBox()->isReadOnly());
+        QCOMPARE(journalOpeningBank(RunPaths(f.run.path()).periodDatabasePath(book, period)), openingBank);
     }
 };
 

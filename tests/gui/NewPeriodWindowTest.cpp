@@ -1,11 +1,10 @@
 #include "books/NewPeriodWindow.h"
+#include "JournalOpening.h"
 #include "TestRegistry.h"
 #include "WindowFixture.h"
 #include "books/AddBankAccountWindow.h"
 #include "books/BankAccountList.h"
-#include "journal/JournalModel.h"
 #include "platform/IniFile.h"
-#include "platform/RecordTable.h"
 #include "store/RunPaths.h"
 
 #include <QApplication>
@@ -223,13 +222,7 @@ private slots:
         const QString period = QStringLiteral("2021年6月1日");
         QCOMPARE(f.stored(period, QStringLiteral("sqyhjy")), openingBank);
         QCOMPARE(f.stored(period, QStringLiteral("sqyhjydzhje")), accountOpenings);
-
-        RecordTable table;
-        const QString periodPath = RunPaths(f.run.path()).periodDatabasePath(book, period);
-        QVERIFY(table.openTable(periodPath));
-        JournalModel journal(table, periodPath, JournalModel::Access::ReadOnly);
-        QCOMPARE(journal.reload(), QString());
-        QCOMPARE(journal.openingBankText(), openingBank);
+        QCOMPARE(journalOpeningBank(RunPaths(f.run.path()).periodDatabasePath(book, period)), openingBank);
     }
 };
 

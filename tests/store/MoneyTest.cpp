@@ -151,6 +151,42 @@ private slots:
         checkReading(Money::readTyped(typed), cents);
     }
 
+    // A typed amount to be stored: within the range that has a capital-letter text either way, and an amount;
+    // a text without any digit is refused or 0, as the box asks.
+    void readsTypedAmountsForStoring_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("withoutNumberIsZero");
+        QTest::addColumn<QString>("amount"); // "" when refused
+        QTest::addColumn<QString>("refusal");
+        const QString tooLarge = QStringLiteral("金额超出范围，最多只能填写999999999999.99元。");
+        QTest::newRow("largest") << "999,999,999,999.99" << false << "999999999999.99" << QString();
+        QTest::newRow("largest negative") << "-999999999999.99" << true << "-999999999999.99" << QString();
+        QTest::newRow("a cent more") << "1000000000000" << true << "" << tooLarge;
+        QTest::newRow("a cent less") << "-999999999999.995" << true << "" << tooLarge;
+        QTest::newRow("beyond 64 bits") << "123456789012345678901" << true << "" << tooLarge;
+        QTest::newRow("too large and not an amount") << "1,2,3456789012345" << true << "" << tooLarge;
+        QTest::newRow("bad groups") << "1,2,3" << true << ""
+                                    << QStringLiteral("金额“1,2,3”不是正确的金额，请重新填写。");
+        QTest::newRow("trailing text") << " 12abc" << true << ""
+                                       << QStringLiteral("金额“ 12abc”不是正确的金额，请重新填写。");
+        QTest::newRow("no number, as 0") << "abc" << true << "0.00" << QString();
+        QTest::newRow("empty, as 0") << "" << true << "0.00" << QString();
+        QTest::newRow("no number, refused")
+            << "abc" << false << "" << QStringLiteral("金额“abc”不是正确的金额，请重新填写。");
+    }
+    void readsTypedAmountsForStoring()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, withoutNumberIsZero);
+        QFETCH(QString, amount);
+        QFETCH(QString, refusal);
+        const TypedAmount read
+            = readTypedAmount(typed, withoutNumberIsZero ? TextWithoutNumber::IsZero : TextWithoutNumber::Refused);
+        QCOMPARE(read.amount ? read.amount->toAmountText() : QString(), amount);
+        QCOMPARE(read.refusal, refusal);
+    }
+
     // A stored amount field: "" and blanks hold no amount (0); any other text must be an amount, read to the
     // cent however large, and bytes that are not UTF-8 are no amount either.
     void readsStoredAmountFields_data()
