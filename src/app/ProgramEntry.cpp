@@ -4,6 +4,7 @@
 #include "app/ProgramSettings.h"
 #include "app/RunDirectory.h"
 #include "books/SignInWindow.h"
+#include "journal/JournalWindow.h"
 #include "platform/Clock.h"
 #include "platform/QtFileChooser.h"
 #include "platform/QtPrompter.h"
@@ -66,6 +67,8 @@ int programEntry(int argc, char **argv)
     state.storePassword = settings.storePassword;
     state.initialAdminPassword = settings.initialAdminPassword;
 
+    // A top-level window of its own that deletes itself when closed.
+    state.showJournal = [&state] { (new JournalWindow(state))->show(); };
     new SignInWindow(state); // deletes itself when closed
     if (!state.isEnding())
         QApplication::exec();

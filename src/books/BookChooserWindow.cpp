@@ -12,7 +12,6 @@
 #include "books/PeriodOpening.h"
 #include "books/SignInWindow.h"
 #include "books/UserAdministration.h"
-#include "journal/JournalWindow.h"
 #include "platform/FileChooser.h"
 #include "platform/Prompter.h"
 #include "platform/QtForms.h"
@@ -200,9 +199,8 @@ void BookChooserWindow::onOpenClicked()
         return;
     m_periodOpened = true;
 
-    auto *journal = new JournalWindow(m_state); // a top-level window of its own: deleted on close
-    journal->setAttribute(Qt::WA_DeleteOnClose);
-    journal->show();
+    if (m_state.showJournal)
+        m_state.showJournal();
     hide();
 }
 

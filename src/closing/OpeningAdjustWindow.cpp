@@ -2,8 +2,8 @@
 
 #include "app/AppState.h"
 #include "books/BankAccountsWindow.h"
+#include "books/JournalLink.h"
 #include "closing/OpeningAdjustment.h"
-#include "journal/JournalLink.h"
 #include "platform/Prompter.h"
 #include "store/PeriodSettings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal/JournalLink.h"
+#include "books/JournalLink.h"
 #include "journal/JournalModel.h"
 #include "platform/Prompter.h"
 

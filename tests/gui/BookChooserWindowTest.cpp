@@ -31,6 +31,11 @@ namespace {
 class Fixture
 {
 public:
+    // The journal opens as the program start opens it.
+    Fixture()
+    {
+        run.state->showJournal = [this] { (new JournalWindow(state()))->show(); };
+    }
     ~Fixture()
     {
         // Deleting a journal deletes its own top-level helpers too, so the list is taken as guarded pointers.
