@@ -461,7 +461,7 @@ void JournalWindow::onCreated()
 
 QString JournalWindow::previousBankBalanceText() const
 {
-    return m_previousBankBalanceBox->text();
+    return m_model.openingBankText();
 }
 
 PeriodBankTotals JournalWindow::bankTotals() const
