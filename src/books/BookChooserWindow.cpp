@@ -39,7 +39,7 @@ BookChooserWindow::BookChooserWindow(AppState &state, QWidget *parent)
     m_state.bookChooserWindow = this;
     buildForm();
     buildMenus();
-    onCreated();
+    relistBooks();
 }
 
 BookChooserWindow *BookChooserWindow::load(AppState &state)
@@ -128,7 +128,7 @@ QString BookChooserWindow::currentPeriod() const
     return item ? item->text() : QString();
 }
 
-void BookChooserWindow::onCreated()
+void BookChooserWindow::relistBooks()
 {
     fillBookList(QString());
     if (m_bookList->count() == 0) {
@@ -225,19 +225,19 @@ void BookChooserWindow::onNewPeriodMenu()
     NewPeriodWindow window(m_state, book, this);
     window.exec();
     if (!m_state.isEnding())
-        onCreated();
+        relistBooks();
 }
 
 void BookChooserWindow::onDeleteBookMenu()
 {
     if (deleteBook(m_state, m_prompter, currentBook()) != DeletionResult::Cancelled)
-        onCreated();
+        relistBooks();
 }
 
 void BookChooserWindow::onDeletePeriodMenu()
 {
     DeletePeriodWindow window(m_state, currentBook(), currentPeriod(), this);
-    connect(&window, &DeletePeriodWindow::deletionTried, this, &BookChooserWindow::onCreated);
+    connect(&window, &DeletePeriodWindow::deletionTried, this, &BookChooserWindow::relistBooks);
     window.exec();
 }
 

@@ -159,10 +159,10 @@ JournalWindow::JournalWindow(AppState &state, QWidget *parent)
     };
     m_model.draft().date = m_dateBox->date();
     connect(m_journalList, &QTreeWidget::itemClicked, this, &JournalWindow::onListRowChosen);
-    connect(m_journalList, &QTreeWidget::itemActivated, this, &JournalWindow::onListEvent1);
+    connect(m_journalList, &QTreeWidget::itemActivated, this, &JournalWindow::onListRowActivated);
 
     insertBankAccountColumns();
-    onCreated();
+    reloadJournal();
 }
 
 JournalWindow::~JournalWindow()
@@ -436,7 +436,7 @@ void JournalWindow::buildStatusBar()
     }
 }
 
-void JournalWindow::onCreated()
+void JournalWindow::reloadJournal()
 {
     m_state.multiBankAccounts = false;
     m_phraseButton->setEnabled(false);
@@ -470,11 +470,6 @@ PeriodBankTotals JournalWindow::bankTotals() const
     return {report.totalBankIn, report.totalBankOut};
 }
 
-void JournalWindow::reloadJournal()
-{
-    onCreated();
-}
-
 // A changed opening reaches every stored balance only when the chains start again at the first record; no
 // row is chosen and modified for it, so the modify's messages do not appear.
 void JournalWindow::rebuildFromOpenings()
@@ -482,7 +477,7 @@ void JournalWindow::rebuildFromOpenings()
     const QString problem = m_model.rebuildFromOpenings();
     if (!problem.isEmpty())
         m_prompter.message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
-    onCreated();
+    reloadJournal();
 }
 
 void JournalWindow::onOpeningAdjustMenu()
@@ -677,7 +672,7 @@ void JournalWindow::onSaveClicked()
     const EntryOutcome outcome = m_model.saveEntry();
     if (showEntryProblem(outcome) || !outcome.isDone())
         return;
-    onCreated();
+    reloadJournal();
 }
 
 void JournalWindow::onListRowChosen()
@@ -694,7 +689,8 @@ void JournalWindow::onListRowChosen()
     setEntryButtons(entry ? EntryButtons::EntryChosen : EntryButtons::SubtotalChosen);
 }
 
-void JournalWindow::onListEvent1()
+// Enter or a double click on a row.
+void JournalWindow::onListRowActivated()
 {
     onListRowChosen();
 }
@@ -819,7 +815,7 @@ void JournalWindow::onPageSizeChanged()
     if (!size || *size == current)
         return;
     m_model.setPageSize(*size);
-    onCreated();
+    reloadJournal();
 }
 
 void JournalWindow::onToolbarClicked(int index)
@@ -855,7 +851,7 @@ bool JournalWindow::eventFilter(QObject *watched, QEvent *event)
 
 void JournalWindow::onShown()
 {
-    onCreated();
+    reloadJournal();
 }
 
 void JournalWindow::changeEvent(QEvent *event)

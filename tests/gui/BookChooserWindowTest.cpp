@@ -424,7 +424,7 @@ private slots:
         QVERIFY(Fixture::journals().first()->isVisible());
 
         // A later listing of the hidden chooser leaves the open period's names alone.
-        f.chooser()->onCreated();
+        f.chooser()->relistBooks();
         f.books()->setCurrentRow(1);
         QCOMPARE(f.state().currentBookName, u"甲帐"_qs);
         QCOMPARE(f.state().currentPeriodPath, f.periodPath(u"甲帐"_qs, period));

@@ -159,14 +159,14 @@ private slots:
         f.period.setAccounts(
             {QStringLiteral("工行"), QStringLiteral("农行"), QStringLiteral("建行"), QStringLiteral("中行")},
             {QStringLiteral("10.00"), QStringLiteral("20.00"), QStringLiteral("20.00"), QStringLiteral("0.00")});
-        f.window->onCreated();
+        f.window->reloadJournal();
         QCOMPARE(f.columnTitles().size(), 22);
         QCOMPARE(f.columnTitles().last(), QStringLiteral("中行（余）"));
         // The new account's chain is laid from its opening when the period is reloaded.
         QCOMPARE(f.list()->topLevelItem(0)->text(JournalColumn::accountBalance(4)), QStringLiteral("0.00"));
 
         f.period.setAccounts({}, {});
-        f.window->onCreated();
+        f.window->reloadJournal();
         QVERIFY(!f.run.state->multiBankAccounts);
         QCOMPARE(f.columnTitles().size(), 10);
     }
@@ -323,7 +323,7 @@ private slots:
         f.open();
         f.window->setWindowState(Qt::WindowStates(state));
         QCOMPARE(int(f.window->windowState() & Qt::WindowStates(state)), state);
-        f.window->onCreated();
+        f.window->reloadJournal();
         QCOMPARE(int(f.window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)),
             int(Qt::WindowNoState));
     }
@@ -356,7 +356,7 @@ private slots:
         QVERIFY2(f.list()->header()->length() <= f.list()->viewport()->width(),
             qPrintable(QString::number(f.list()->viewport()->width())));
 
-        f.window->onCreated();
+        f.window->reloadJournal();
         QCOMPARE(f.list()->width(), listBefore.width() + 500);
     }
 
