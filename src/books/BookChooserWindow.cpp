@@ -219,7 +219,7 @@ void BookChooserWindow::onNewPeriodMenu()
     const QString book = currentBook();
     if (book.isEmpty()) {
         m_prompter.message(
-            QStringLiteral("没有账套，请先新建账套。"), MessageFlags::IconInformation, QStringLiteral("提示"));
+            QStringLiteral("没有账套，请先新建账套。"), MessageFlag::IconInformation, QStringLiteral("提示"));
         return;
     }
     NewPeriodWindow window(m_state, book, this);

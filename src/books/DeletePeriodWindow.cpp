@@ -92,7 +92,7 @@ void DeletePeriodWindow::onCreated()
 
     if (listPeriods(m_state.runDirectory(), m_book).size() < 2) {
         m_deleteButton->setEnabled(false);
-        m_prompter.message(QStringLiteral("当前只有一个账务期间，不允许删除期间操作。"), MessageFlags::Ok);
+        m_prompter.message(QStringLiteral("当前只有一个账务期间，不允许删除期间操作。"), MessageFlag::Ok);
     }
 }
 

@@ -212,7 +212,7 @@ void OpeningAdjustWindow::onDestroyed()
 {
     const QString mismatch = bankOpeningMismatch(PeriodSettings::ofPeriodPath(m_state.currentPeriodPath));
     if (!mismatch.isEmpty())
-        m_prompter.message(mismatch, MessageFlags::IconExclamation, QStringLiteral("提示"));
+        m_prompter.message(mismatch, MessageFlag::IconExclamation, QStringLiteral("提示"));
 }
 
 } // namespace tolvane

@@ -456,7 +456,7 @@ void JournalWindow::reloadJournal()
     setEntryButtons(EntryButtons::NewEntry);
     onLastPageClicked();
     if (!problem.isEmpty())
-        m_prompter.message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
+        m_prompter.message(problem, MessageFlag::IconStop, QStringLiteral("错误"));
 }
 
 QString JournalWindow::previousBankBalanceText() const
@@ -476,7 +476,7 @@ void JournalWindow::rebuildFromOpenings()
 {
     const QString problem = m_model.rebuildFromOpenings();
     if (!problem.isEmpty())
-        m_prompter.message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
+        m_prompter.message(problem, MessageFlag::IconStop, QStringLiteral("错误"));
     reloadJournal();
 }
 
@@ -587,11 +587,11 @@ void JournalWindow::setEntryButtons(EntryButtons state)
 bool JournalWindow::showEntryProblem(const EntryOutcome &outcome)
 {
     if (!outcome.refusal.isEmpty()) {
-        m_prompter.message(outcome.refusal, MessageFlags::Ok);
+        m_prompter.message(outcome.refusal, MessageFlag::Ok);
         return true;
     }
     if (!outcome.failure.isEmpty()) {
-        m_prompter.message(outcome.failure, MessageFlags::IconStop, QStringLiteral("错误"));
+        m_prompter.message(outcome.failure, MessageFlag::IconStop, QStringLiteral("错误"));
         return true;
     }
     return false;
@@ -602,7 +602,7 @@ void JournalWindow::onNewClicked()
     m_model.startNewEntry();
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
-    m_prompter.message(QStringLiteral("输入新的账务信息，增加新的凭证。"), MessageFlags::IconInformation);
+    m_prompter.message(QStringLiteral("输入新的账务信息，增加新的凭证。"), MessageFlag::IconInformation);
 }
 
 void JournalWindow::onSubjectChosen()
@@ -663,7 +663,7 @@ void JournalWindow::onDateChanged(const QDate &date)
     m_model.draft().date = date;
     const std::optional<QDate> start = m_model.periodStartDate();
     if (start && date < *start)
-        m_prompter.message(QStringLiteral("日期选择错误！"), MessageFlags::IconStop, QStringLiteral("错误"));
+        m_prompter.message(QStringLiteral("日期选择错误！"), MessageFlag::IconStop, QStringLiteral("错误"));
 }
 
 // A save that is refused or fails leaves the form as typed; a saved entry shows on the last page.
@@ -702,7 +702,7 @@ void JournalWindow::onModifyClicked()
         return;
     showInstantReport();
     showPageOf(outcome.record);
-    m_prompter.message(QStringLiteral("修改成功"), MessageFlags::Ok);
+    m_prompter.message(QStringLiteral("修改成功"), MessageFlag::Ok);
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
 }
@@ -712,7 +712,7 @@ void JournalWindow::onDeleteClicked()
     if (m_model.chosenRecord() == 0)
         return;
     const int answer
-        = m_prompter.message(QStringLiteral("确认要删除该笔账吗？"), MessageFlags::OkCancel, QStringLiteral("询问"));
+        = m_prompter.message(QStringLiteral("确认要删除该笔账吗？"), MessageFlag::OkCancel, QStringLiteral("询问"));
     if (answer != MessageAnswer::Ok)
         return;
     const EntryOutcome outcome = m_model.deleteChosenEntry();
@@ -722,7 +722,7 @@ void JournalWindow::onDeleteClicked()
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
     showInstantReport();
-    m_prompter.message(QStringLiteral("删除成功"), MessageFlags::Ok);
+    m_prompter.message(QStringLiteral("删除成功"), MessageFlag::Ok);
 }
 
 // The edited entry's page is shown again as a jump to it shows it: its number stands in the page box.
@@ -757,7 +757,7 @@ void JournalWindow::onJumpClicked()
 {
     const QString refusal = m_model.showPage(m_jumpBox->text());
     if (!refusal.isEmpty()) {
-        m_prompter.message(refusal, MessageFlags::IconInformation);
+        m_prompter.message(refusal, MessageFlag::IconInformation);
         return;
     }
     renderPage(m_model.shownPage());
@@ -809,7 +809,7 @@ void JournalWindow::onPageSizeChanged()
     if (!size) {
         m_prompter.message(QStringLiteral("每页显示的笔数应为 1 到 ") + QString::number(JournalPaging::maxPageSize)
                 + QStringLiteral(" 之间的整数。"),
-            MessageFlags::IconInformation);
+            MessageFlag::IconInformation);
     }
     m_pageSizeCheck = false;
     if (!size || *size == current)
@@ -913,7 +913,7 @@ void JournalWindow::onQuitMenu()
 {
     const int answer = m_prompter.message(
         QStringLiteral("建议您备份账套数据库，以免在系统出现故障时进行数据库恢复，确定要关闭Tolvane系统吗？"),
-        MessageFlags::YesNo | MessageFlags::IconQuestion, QStringLiteral("询问"));
+        MessageFlag::YesNo | MessageFlag::IconQuestion, QStringLiteral("询问"));
     if (answer == MessageAnswer::Yes)
         m_state.endProgram();
 }
@@ -925,7 +925,7 @@ void JournalWindow::onDestroyed()
 
 void JournalWindow::notYetBuilt()
 {
-    m_prompter.message(QStringLiteral("此功能尚未完成"), MessageFlags::IconInformation, notice);
+    m_prompter.message(QStringLiteral("此功能尚未完成"), MessageFlag::IconInformation, notice);
 }
 
 } // namespace tolvane

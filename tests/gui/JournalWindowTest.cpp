@@ -199,7 +199,7 @@ private slots:
         f.control<QPushButton>("跳到按钮")->click();
         QCOMPARE(f.run.prompter.texts(), message.isEmpty() ? QStringList() : QStringList {message});
         if (!message.isEmpty()) {
-            QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlags::IconInformation));
+            QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlag::IconInformation));
             QCOMPARE(f.run.prompter.shown.first().caption, QString());
             QCOMPARE(f.enabledPageButtons(), QStringLiteral("1100"));
         }
@@ -285,7 +285,7 @@ private slots:
         f.menuAction(QStringLiteral("登帐核准"))->trigger(); // bound to nothing
         QCOMPARE(f.run.prompter.texts(), (QStringList {"此功能尚未完成", "此功能尚未完成"}));
         QCOMPARE(f.run.prompter.shown.first().caption, QStringLiteral("提示"));
-        QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlags::IconInformation));
+        QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlag::IconInformation));
         const QList<QAction *> toolbar = f.control<QToolBar>("工具条")->actions();
         QCOMPARE(toolbar.size(), 13);
         QCOMPARE(toolbar.at(6)->text(), QStringLiteral("Excle导入"));
