@@ -5,6 +5,7 @@
 #include "books/BookDeletion.h"
 #include "platform/Prompter.h"
 #include "platform/QtForms.h"
+#include "store/DateText.h"
 #include "store/PeriodSettings.h"
 #include "store/RunPaths.h"
 
@@ -44,7 +45,7 @@ void DeletePeriodWindow::buildForm()
 
     auto *startDate = new QDateEdit(this);
     startDate->setObjectName(QStringLiteral("日期框1"));
-    startDate->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    startDate->setDisplayFormat(dateTextDisplayFormat());
     startDate->setReadOnly(true);
     startDate->setButtonSymbols(QAbstractSpinBox::NoButtons);
     addLabelledRow(form, 4, QStringLiteral("开始日期："), startDate);

@@ -5,6 +5,7 @@
 #include "books/JournalLink.h"
 #include "closing/OpeningAdjustment.h"
 #include "platform/Prompter.h"
+#include "store/DateText.h"
 #include "store/PeriodSettings.h"
 
 #include <QDateEdit>
@@ -66,7 +67,7 @@ void OpeningAdjustWindow::buildForm()
     m_accountsButton->setText(QStringLiteral("银行多账户"));
     m_startDateBox = new QDateEdit(this);
     m_startDateBox->setObjectName(QStringLiteral("日期框1"));
-    m_startDateBox->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    m_startDateBox->setDisplayFormat(dateTextDisplayFormat());
     m_startDateBox->setReadOnly(true);
     m_startDateBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_periodNumberBox = box("编辑框2", this);

@@ -263,7 +263,7 @@ QGroupBox *JournalWindow::buildEntryGroup()
     m_dateBox->setObjectName(QStringLiteral("日期框1"));
     m_dateBox->setCalendarPopup(true);
     m_dateBox->setKeyboardTracking(false); // a typed date counts when it is complete
-    m_dateBox->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    m_dateBox->setDisplayFormat(dateTextDisplayFormat());
     m_dateBox->setFixedWidth(136);
     grid->addWidget(labelFor("标签1", QStringLiteral("科目名称："), m_subjectCombo, group), 0, 0);
     grid->addWidget(m_subjectCombo, 0, 1, 1, 2);
