@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tolvane {
 
 class Prompter;
@@ -46,6 +48,9 @@ public:
     // when it is not.
     QPointer<QObject> bookChooserWindow;
     bool isBookChooserLoaded() const { return !bookChooserWindow.isNull(); }
+    // Shows the journal window of the period the chooser has just opened. Set by the program start: the
+    // journal's window opens windows of the books, so the books cannot name it.
+    std::function<void()> showJournal;
 
     // The open book and period.
     QString currentBookName;

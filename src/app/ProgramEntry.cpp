@@ -4,6 +4,7 @@
 #include "app/ProgramSettings.h"
 #include "app/RunDirectory.h"
 #include "books/SignInWindow.h"
+#include "journal/JournalWindow.h"
 #include "platform/Clock.h"
 #include "platform/PlatformContext.h"
 #include "platform/QtFileChooser.h"
@@ -55,19 +56,21 @@ int programEntry(int argc, char **argv)
     const QString runDirectory = resolveRunDirectory(QApplication::applicationDirPath());
     if (runDirectory.isEmpty()) {
         prompter.message(
-            QStringLiteral("无法创建程序的数据文件夹，程序将被关闭。"), MessageFlags::IconStop, QStringLiteral("错误"));
+            QStringLiteral("无法创建程序的数据文件夹，程序将被关闭。"), MessageFlag::IconStop, QStringLiteral("错误"));
         return 0;
     }
 
     QString settingsError;
     const ProgramSettings settings = ProgramSettings::load(runDirectory, &settingsError);
     if (!settingsError.isEmpty())
-        prompter.message(settingsError, MessageFlags::IconInformation, QStringLiteral("错误"));
+        prompter.message(settingsError, MessageFlag::IconInformation, QStringLiteral("错误"));
 
     AppState state(runDirectory, prompter, fileChooser, clock);
     state.storePassword = settings.storePassword;
     state.initialAdminPassword = settings.initialAdminPassword;
 
+    // A top-level window of its own that deletes itself when closed.
+    state.showJournal = [&state] { (new JournalWindow(state))->show(); };
     new SignInWindow(state); // deletes itself when closed
     if (!state.isEnding())
         QApplication::exec();

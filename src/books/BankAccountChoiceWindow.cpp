@@ -109,14 +109,14 @@ void BankAccountChoiceWindow::onOkClicked()
         const QString question
             = QStringLiteral("您选择的是") + m_nameBoxes[i - 1]->text() + QStringLiteral("，确定吗？");
         if (m_prompter.message(
-                question, MessageFlags::OkCancel | MessageFlags::IconQuestion, QStringLiteral("银行账号选择"))
+                question, MessageFlag::OkCancel | MessageFlag::IconQuestion, QStringLiteral("银行账号选择"))
             == MessageAnswer::Ok) {
             m_chosen = i;
             accept();
             return;
         }
     }
-    m_prompter.message(QStringLiteral("请选择发生业务的银行账户"), MessageFlags::Ok);
+    m_prompter.message(QStringLiteral("请选择发生业务的银行账户"), MessageFlag::Ok);
 }
 
 void BankAccountChoiceWindow::onCancelClicked()

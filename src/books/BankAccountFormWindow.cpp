@@ -126,7 +126,7 @@ void BankAccountFormWindow::saveAccounts()
     QString error;
     if (!store().save(m_accounts, &error))
         m_prompter.message(
-            QStringLiteral("银行账户未能保存。\n") + error, MessageFlags::IconStop, QStringLiteral("错误"));
+            QStringLiteral("银行账户未能保存。\n") + error, MessageFlag::IconStop, QStringLiteral("错误"));
 }
 
 } // namespace tolvane

@@ -97,7 +97,7 @@ AddAccountOutcome addBankAccount(BankAccountList &accounts, const BankAccountSto
     const QString &name, const QString &opening)
 {
     const auto refuse = [&prompter](const QString &text, const QString &caption = QString()) {
-        prompter.message(text, MessageFlags::Ok, caption);
+        prompter.message(text, MessageFlag::Ok, caption);
         return AddAccountOutcome::Refused;
     };
     if (accounts.isFull())
@@ -116,11 +116,11 @@ AddAccountOutcome addBankAccount(BankAccountList &accounts, const BankAccountSto
 
     const QString question
         = QStringLiteral("‘") + name + QStringLiteral("’的余额") + opening + QStringLiteral("元,确定要添加吗？");
-    if (prompter.message(question, MessageFlags::OkCancel | MessageFlags::IconQuestion, QStringLiteral("询问"))
+    if (prompter.message(question, MessageFlag::OkCancel | MessageFlag::IconQuestion, QStringLiteral("询问"))
         != MessageAnswer::Ok)
         return AddAccountOutcome::Cancelled;
     if (accounts.contains(name)) {
-        prompter.message(QStringLiteral("同一内容已存在,添加失败"), MessageFlags::Ok, hintCaption);
+        prompter.message(QStringLiteral("同一内容已存在,添加失败"), MessageFlag::Ok, hintCaption);
         return AddAccountOutcome::Duplicate;
     }
 
@@ -129,11 +129,11 @@ AddAccountOutcome addBankAccount(BankAccountList &accounts, const BankAccountSto
     QString error;
     if (!store.save(changed, &error)) {
         prompter.message(
-            QStringLiteral("银行账户未能保存，添加失败。\n") + error, MessageFlags::IconStop, QStringLiteral("错误"));
+            QStringLiteral("银行账户未能保存，添加失败。\n") + error, MessageFlag::IconStop, QStringLiteral("错误"));
         return AddAccountOutcome::NotSaved;
     }
     accounts = std::move(changed);
-    prompter.message(name + QStringLiteral("账号添加成功。"), MessageFlags::Ok);
+    prompter.message(name + QStringLiteral("账号添加成功。"), MessageFlag::Ok);
     return AddAccountOutcome::Added;
 }
 

@@ -1,7 +1,7 @@
 #include "books/BankAccountsWindow.h"
 
 #include "app/AppState.h"
-#include "journal/JournalLink.h"
+#include "books/JournalLink.h"
 #include "platform/Prompter.h"
 #include "platform/QtForms.h"
 #include "store/ValueForms.h"

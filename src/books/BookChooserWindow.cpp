@@ -12,7 +12,6 @@
 #include "books/PeriodOpening.h"
 #include "books/SignInWindow.h"
 #include "books/UserAdministration.h"
-#include "journal/JournalWindow.h"
 #include "platform/FileChooser.h"
 #include "platform/Prompter.h"
 #include "platform/QtForms.h"
@@ -40,7 +39,7 @@ BookChooserWindow::BookChooserWindow(AppState &state, QWidget *parent)
     m_state.bookChooserWindow = this;
     buildForm();
     buildMenus();
-    onCreated();
+    relistBooks();
 }
 
 BookChooserWindow *BookChooserWindow::load(AppState &state)
@@ -129,7 +128,7 @@ QString BookChooserWindow::currentPeriod() const
     return item ? item->text() : QString();
 }
 
-void BookChooserWindow::onCreated()
+void BookChooserWindow::relistBooks()
 {
     fillBookList(QString());
     if (m_bookList->count() == 0) {
@@ -200,9 +199,8 @@ void BookChooserWindow::onOpenClicked()
         return;
     m_periodOpened = true;
 
-    auto *journal = new JournalWindow(m_state); // a top-level window of its own: deleted on close
-    journal->setAttribute(Qt::WA_DeleteOnClose);
-    journal->show();
+    if (m_state.showJournal)
+        m_state.showJournal();
     hide();
 }
 
@@ -221,25 +219,25 @@ void BookChooserWindow::onNewPeriodMenu()
     const QString book = currentBook();
     if (book.isEmpty()) {
         m_prompter.message(
-            QStringLiteral("没有账套，请先新建账套。"), MessageFlags::IconInformation, QStringLiteral("提示"));
+            QStringLiteral("没有账套，请先新建账套。"), MessageFlag::IconInformation, QStringLiteral("提示"));
         return;
     }
     NewPeriodWindow window(m_state, book, this);
     window.exec();
     if (!m_state.isEnding())
-        onCreated();
+        relistBooks();
 }
 
 void BookChooserWindow::onDeleteBookMenu()
 {
     if (deleteBook(m_state, m_prompter, currentBook()) != DeletionResult::Cancelled)
-        onCreated();
+        relistBooks();
 }
 
 void BookChooserWindow::onDeletePeriodMenu()
 {
     DeletePeriodWindow window(m_state, currentBook(), currentPeriod(), this);
-    connect(&window, &DeletePeriodWindow::deletionTried, this, &BookChooserWindow::onCreated);
+    connect(&window, &DeletePeriodWindow::deletionTried, this, &BookChooserWindow::relistBooks);
     window.exec();
 }
 

@@ -29,7 +29,7 @@ protected:
 public slots:
     // Lists the books and their periods anew, item 0 of both lists current; with no book it opens the new
     // book window first.
-    void onCreated();
+    void relistBooks();
 
 private:
     void buildForm();

@@ -105,7 +105,7 @@ private:
 
 void refuse(Prompter &prompter, const QString &text)
 {
-    prompter.message(text, MessageFlags::Ok, hintCaption);
+    prompter.message(text, MessageFlag::Ok, hintCaption);
 }
 
 // Takes back what was made and says so; reason is "" when a message has already told what failed.
@@ -116,13 +116,13 @@ void reportFailure(Prompter &prompter, CreationUndo &undo, const QString &reason
     text += what + QStringLiteral("创建失败，本次建立的文件夹和文件已删除。");
     if (!left.isEmpty())
         text += QStringLiteral("\n以下文件或文件夹未能删除：\n") + left.join(u'\n');
-    prompter.message(text, MessageFlags::IconStop, errorCaption);
+    prompter.message(text, MessageFlag::IconStop, errorCaption);
 }
 
 bool confirmStartDate(Prompter &prompter, const QString &periodName)
 {
     return prompter.message(QStringLiteral("账务期间初始日期为：") + periodName + QStringLiteral("，确定吗？"),
-               MessageFlags::OkCancel | MessageFlags::IconQuestion, QStringLiteral("询问"))
+               MessageFlag::OkCancel | MessageFlag::IconQuestion, QStringLiteral("询问"))
         == MessageAnswer::Ok;
 }
 

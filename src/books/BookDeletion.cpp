@@ -18,7 +18,7 @@ const QString errorCaption = QStringLiteral("错误");
 
 DeletionResult failed(Prompter &prompter, const QString &text)
 {
-    prompter.message(text, MessageFlags::IconInformation, errorCaption);
+    prompter.message(text, MessageFlag::IconInformation, errorCaption);
     return DeletionResult::Failed;
 }
 
@@ -60,7 +60,7 @@ DeletionResult deletePeriod(AppState &state, Prompter &prompter, const QString &
 
     const QString name = book + period;
     if (prompter.message(QStringLiteral("确定要删除") + name + QStringLiteral("期间吗？"),
-            MessageFlags::OkCancel | MessageFlags::IconQuestion, QStringLiteral("删除期间"))
+            MessageFlag::OkCancel | MessageFlag::IconQuestion, QStringLiteral("删除期间"))
         != MessageAnswer::Ok)
         return DeletionResult::Cancelled;
 
@@ -84,15 +84,14 @@ DeletionResult deletePeriod(AppState &state, Prompter &prompter, const QString &
     if (!left.isEmpty())
         return failed(
             prompter, name + QStringLiteral("期间没有完全删除，以下文件无法删除：\n") + left.join(QLatin1Char('\n')));
-    prompter.message(
-        name + QStringLiteral("期间删除成功。"), MessageFlags::IconInformation, QStringLiteral("删除期间"));
+    prompter.message(name + QStringLiteral("期间删除成功。"), MessageFlag::IconInformation, QStringLiteral("删除期间"));
     return DeletionResult::Deleted;
 }
 
 DeletionResult deleteBook(AppState &state, Prompter &prompter, const QString &book)
 {
     if (book.isEmpty()) {
-        prompter.message(QStringLiteral("没有可以删除的账套。"), MessageFlags::IconInformation, QStringLiteral("提示"));
+        prompter.message(QStringLiteral("没有可以删除的账套。"), MessageFlag::IconInformation, QStringLiteral("提示"));
         return DeletionResult::Cancelled;
     }
     if (const std::optional<QString> problem = bookNameProblem(book))
@@ -100,7 +99,7 @@ DeletionResult deleteBook(AppState &state, Prompter &prompter, const QString &bo
 
     if (prompter.message(QStringLiteral("删除账套包含该账套下所有期间数据库，删除后不能恢复，确定要删除") + book
                 + QStringLiteral("的账套吗？"),
-            MessageFlags::OkCancel | MessageFlags::IconQuestion)
+            MessageFlag::OkCancel | MessageFlag::IconQuestion)
         != MessageAnswer::Ok)
         return DeletionResult::Cancelled;
 

@@ -5,6 +5,7 @@
 #include "books/BookDeletion.h"
 #include "platform/Prompter.h"
 #include "platform/QtForms.h"
+#include "store/DateText.h"
 #include "store/PeriodSettings.h"
 #include "store/RunPaths.h"
 
@@ -44,7 +45,7 @@ void DeletePeriodWindow::buildForm()
 
     auto *startDate = new QDateEdit(this);
     startDate->setObjectName(QStringLiteral("日期框1"));
-    startDate->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    startDate->setDisplayFormat(dateTextDisplayFormat());
     startDate->setReadOnly(true);
     startDate->setButtonSymbols(QAbstractSpinBox::NoButtons);
     addLabelledRow(form, 4, QStringLiteral("开始日期："), startDate);
@@ -92,7 +93,7 @@ void DeletePeriodWindow::onCreated()
 
     if (listPeriods(m_state.runDirectory(), m_book).size() < 2) {
         m_deleteButton->setEnabled(false);
-        m_prompter.message(QStringLiteral("当前只有一个账务期间，不允许删除期间操作。"), MessageFlags::Ok);
+        m_prompter.message(QStringLiteral("当前只有一个账务期间，不允许删除期间操作。"), MessageFlag::Ok);
     }
 }
 

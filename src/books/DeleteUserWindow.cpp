@@ -63,7 +63,7 @@ void DeleteUserWindow::onCreated()
     const QStringList users = deletableUsers(m_state);
     if (users.isEmpty()) {
         m_prompter.message(
-            QStringLiteral("没有可以删除的用户！"), MessageFlags::IconInformation, QStringLiteral("错误"));
+            QStringLiteral("没有可以删除的用户！"), MessageFlag::IconInformation, QStringLiteral("错误"));
         m_closedAtOnce = true;
         return;
     }

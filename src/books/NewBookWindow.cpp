@@ -78,12 +78,12 @@ void NewBookWindow::onCreateClicked()
     m_dateBox->setEnabled(false);
     emit bookCreated(book);
 
-    m_prompter.message(book + QStringLiteral("账套创建成功！"), MessageFlags::IconInformation);
+    m_prompter.message(book + QStringLiteral("账套创建成功！"), MessageFlag::IconInformation);
     onShown();
     m_prompter.message(book + QStringLiteral("的") + period + QStringLiteral("期间创建成功！"),
-        MessageFlags::IconInformation, QStringLiteral("提示"));
-    if (m_prompter.message(QStringLiteral("是否继续新建账套"), MessageFlags::YesNo | MessageFlags::IconQuestion,
-            QStringLiteral("询问"))
+        MessageFlag::IconInformation, QStringLiteral("提示"));
+    if (m_prompter.message(
+            QStringLiteral("是否继续新建账套"), MessageFlag::YesNo | MessageFlag::IconQuestion, QStringLiteral("询问"))
         == MessageAnswer::Yes) {
         for (QLineEdit *box : {m_bookEdit, m_unitEdit, m_cashEdit, m_bankEdit})
             box->clear();
@@ -106,7 +106,7 @@ void NewBookWindow::onBankAccountsClicked()
         // Entering accounts here would change the accounts that the existing book's new periods get.
         problem = QStringLiteral("账套“%1”已存在，请换一个账套名称。").arg(book);
     if (problem) {
-        m_prompter.message(*problem, MessageFlags::Ok, QStringLiteral("提示"));
+        m_prompter.message(*problem, MessageFlag::Ok, QStringLiteral("提示"));
         return;
     }
     openBankAccounts(book);

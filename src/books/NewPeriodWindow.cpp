@@ -65,7 +65,7 @@ void NewPeriodWindow::onCreateClicked()
     const QString period = toDateText(form.startDate);
     m_dateBox->setEnabled(false);
     m_prompter.message(form.book + QStringLiteral("的") + period + QStringLiteral("期间创建成功！"),
-        MessageFlags::IconInformation, QStringLiteral("提示"));
+        MessageFlag::IconInformation, QStringLiteral("提示"));
     emit periodCreated(period);
     accept();
 }

@@ -35,17 +35,17 @@ AdjustAccountOutcome adjustBankAccount(BankAccountList &accounts, const BankAcco
     qsizetype index, const QString &name, const QString &amount)
 {
     if (const QString refusal = readTypedAmount(amount, TextWithoutNumber::IsZero).refusal; !refusal.isEmpty()) {
-        prompter.message(refusal, MessageFlags::Ok, QStringLiteral("提示"));
+        prompter.message(refusal, MessageFlag::Ok, QStringLiteral("提示"));
         return AdjustAccountOutcome::Refused;
     }
     // A "," would split the amount into two items of the stored list and shift every later account.
     if (!isValidListItem(amount)) {
-        prompter.message(QStringLiteral("初始金额不能含有“,”或换行。"), MessageFlags::Ok, QStringLiteral("提示"));
+        prompter.message(QStringLiteral("初始金额不能含有“,”或换行。"), MessageFlag::Ok, QStringLiteral("提示"));
         return AdjustAccountOutcome::Refused;
     }
     const QString question
         = QStringLiteral("确定要将‘") + name + QStringLiteral("’的余额，调整为") + amount + QStringLiteral("元吗？");
-    if (prompter.message(question, MessageFlags::OkCancel | MessageFlags::IconQuestion, QStringLiteral("询问"))
+    if (prompter.message(question, MessageFlag::OkCancel | MessageFlag::IconQuestion, QStringLiteral("询问"))
         != MessageAnswer::Ok)
         return AdjustAccountOutcome::Cancelled;
     if (index < 0 || index >= accounts.count())
@@ -59,11 +59,11 @@ AdjustAccountOutcome adjustBankAccount(BankAccountList &accounts, const BankAcco
     QString error;
     if (!store.save(changed, &error)) {
         prompter.message(
-            QStringLiteral("银行账户未能保存，调整失败。\n") + error, MessageFlags::IconStop, QStringLiteral("错误"));
+            QStringLiteral("银行账户未能保存，调整失败。\n") + error, MessageFlag::IconStop, QStringLiteral("错误"));
         return AdjustAccountOutcome::NotSaved;
     }
     accounts = changed;
-    prompter.message(name + QStringLiteral("调整成功。"), MessageFlags::Ok);
+    prompter.message(name + QStringLiteral("调整成功。"), MessageFlag::Ok);
     return AdjustAccountOutcome::Adjusted;
 }
 
@@ -71,7 +71,7 @@ DeleteAccountOutcome deleteBankAccount(
     BankAccountList &accounts, Prompter &prompter, qsizetype index, bool named, const PeriodBankTotals &totals)
 {
     const auto refuse = [&prompter](const QString &text) {
-        prompter.message(text, MessageFlags::Ok);
+        prompter.message(text, MessageFlag::Ok);
         return DeleteAccountOutcome::Refused;
     };
     // No chosen account has no amount, which is not zero either.

@@ -5,6 +5,7 @@
 #include "books/BookCreation.h"
 #include "platform/Clock.h"
 #include "platform/QtForms.h"
+#include "store/DateText.h"
 #include "store/Money.h"
 
 #include <QDateEdit>
@@ -39,7 +40,7 @@ PeriodFormWindow::DateRow PeriodFormWindow::buildDateRow(const QString &labelTex
     auto *dateLabel = new QLabel(labelText, this);
     m_dateBox = new QDateEdit(m_state.clock().today(), this);
     m_dateBox->setObjectName(QStringLiteral("日期框1"));
-    m_dateBox->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    m_dateBox->setDisplayFormat(dateTextDisplayFormat());
     m_dateBox->setCalendarPopup(true);
     dateLabel->setBuddy(m_dateBox);
     auto *numberBefore = new QLabel(QStringLiteral("第"), this);

@@ -13,7 +13,7 @@ const QString noticeCaption = QStringLiteral("提示");
 
 bool refuse(Prompter &prompter, const QString &text)
 {
-    prompter.message(text, MessageFlags::IconInformation, noticeCaption);
+    prompter.message(text, MessageFlag::IconInformation, noticeCaption);
     return false;
 }
 
@@ -21,8 +21,7 @@ bool fail(AppState &state, Prompter &prompter, const QString &what, const QStrin
 {
     state.claimsTable.closeTable();
     state.periodTable.closeTable();
-    prompter.message(
-        what + QStringLiteral("无法打开：") + error, MessageFlags::IconInformation, QStringLiteral("错误"));
+    prompter.message(what + QStringLiteral("无法打开：") + error, MessageFlag::IconInformation, QStringLiteral("错误"));
     return false;
 }
 

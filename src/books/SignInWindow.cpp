@@ -102,17 +102,16 @@ void SignInWindow::onCreated()
 {
     switch (SignIn::prepareUserStore(m_state)) {
     case SignIn::StoreStart::FolderFailed:
-        m_prompter.message(QStringLiteral("创建配置文件路径失败。"), MessageFlags::IconStop);
+        m_prompter.message(QStringLiteral("创建配置文件路径失败。"), MessageFlag::IconStop);
         m_state.endProgram();
         return;
     case SignIn::StoreStart::StoreUnreadable:
-        m_prompter.message(
-            QStringLiteral("用户信息文件无法读取，程序将被关闭。"), MessageFlags::IconStop, errorCaption);
+        m_prompter.message(QStringLiteral("用户信息文件无法读取，程序将被关闭。"), MessageFlag::IconStop, errorCaption);
         m_state.endProgram();
         return;
     case SignIn::StoreStart::DefaultUserNotWritten:
         m_prompter.message(QStringLiteral("默认用户无法写入用户信息文件，请检查程序文件夹是否可写。"),
-            MessageFlags::IconInformation, errorCaption);
+            MessageFlag::IconInformation, errorCaption);
         break;
     case SignIn::StoreStart::Ready:
         break;
@@ -142,16 +141,16 @@ void SignInWindow::onSignInClicked()
     switch (result.outcome) {
     case SignIn::Outcome::TooManyWrongPasswords:
         m_prompter.message(
-            QStringLiteral("用户口令不正确，请勿非法登录！"), MessageFlags::IconExclamation, errorCaption);
+            QStringLiteral("用户口令不正确，请勿非法登录！"), MessageFlag::IconExclamation, errorCaption);
         close();
         return;
     case SignIn::Outcome::WrongPassword:
-        m_prompter.message(QStringLiteral("用户口令不正确，请重新输入！"), MessageFlags::IconInformation, errorCaption);
+        m_prompter.message(QStringLiteral("用户口令不正确，请重新输入！"), MessageFlag::IconInformation, errorCaption);
         return;
     case SignIn::Outcome::SignedIn:
         if (!result.rememberFlagStored)
             m_prompter.message(
-                QStringLiteral("记住密码的设置无法保存到用户信息文件。"), MessageFlags::IconInformation, errorCaption);
+                QStringLiteral("记住密码的设置无法保存到用户信息文件。"), MessageFlag::IconInformation, errorCaption);
         // The chooser may open the new book window at once; the sign-in is done and should not stand behind it.
         hide();
         BookChooserWindow::load(m_state);

@@ -21,10 +21,10 @@ const QString errorCaption = QStringLiteral("错误");
 const QString categorySection = QStringLiteral("分类信息");
 const QString backupFilter = QStringLiteral("用户信息备份文件(*.usb)|*.usb|所有文件(*.*)|*.*");
 const QString backupExtension = QStringLiteral("usb");
-constexpr int information = MessageFlags::IconInformation;
+constexpr MessageFlags information = MessageFlag::IconInformation;
 
-UserFormResult refuse(Prompter &prompter, const QString &text, int flags, const QString &caption, UserFormBox focus,
-    bool selectText = false)
+UserFormResult refuse(Prompter &prompter, const QString &text, MessageFlags flags, const QString &caption,
+    UserFormBox focus, bool selectText = false)
 {
     prompter.message(text, flags, caption);
     return {false, focus, selectText};
@@ -123,8 +123,7 @@ void restoreUserStore(AppState &state, Prompter &prompter, FileChooser &files)
                          "用户信息全部替换。\r\n"
                          "    强烈建议你在还原用户信息之前，先备份现有用户信息。\r\n"
                          "    你确定现在开始从备份文件还原用户信息吗？");
-    if (prompter.message(warning, MessageFlags::YesNo | information | MessageFlags::DefaultButton2)
-        != MessageAnswer::Yes)
+    if (prompter.message(warning, MessageFlag::YesNo | information | MessageFlag::DefaultButton2) != MessageAnswer::Yes)
         return;
     const std::optional<QString> source
         = files.chooseOpenFile(QStringLiteral("请选择备份的用户信息文件名："), backupFilter, backupExtension);
@@ -158,7 +157,7 @@ UserFormResult addUser(
     if (const QString problem = nameProblem(name); !problem.isEmpty())
         return refuse(prompter, problem, information, errorCaption, UserFormBox::Name, true);
     if (password != confirmation)
-        return refuse(prompter, QStringLiteral("密码复核错误，请重新设置密码！"), MessageFlags::IconStop, QString(),
+        return refuse(prompter, QStringLiteral("密码复核错误，请重新设置密码！"), MessageFlag::IconStop, QString(),
             UserFormBox::Password);
     if (password.isEmpty())
         return refuse(prompter, QStringLiteral("用户口令不能为空，请重新输入用户口令！"), information, errorCaption,
@@ -178,7 +177,7 @@ UserFormResult changePassword(AppState &state, Prompter &prompter, const QString
         return refuse(prompter, QStringLiteral("原始口令错误，请重新输入。如果你不知道原始口令，你将无权修改。"),
             information, QStringLiteral("警告"), UserFormBox::OldPassword, true);
     if (newPassword != confirmation)
-        return refuse(prompter, QStringLiteral("新密码复核错误，请重新设置密码！"), MessageFlags::IconStop, QString(),
+        return refuse(prompter, QStringLiteral("新密码复核错误，请重新设置密码！"), MessageFlag::IconStop, QString(),
             UserFormBox::Confirmation);
     if (newPassword.isEmpty())
         return refuse(prompter, QStringLiteral("用户口令不能为空，请重新输入用户新口令！"), information, errorCaption,
@@ -202,7 +201,7 @@ UserDeletion deleteUser(AppState &state, Prompter &prompter, int deletableIndex)
         return UserDeletion::Cancelled;
     const QString user = state.userNames.at(place);
     if (prompter.message(QStringLiteral("真的要删除用户") + user + QStringLiteral("吗？"),
-            MessageFlags::OkCancel | MessageFlags::IconQuestion, QStringLiteral("删除用户"))
+            MessageFlag::OkCancel | MessageFlag::IconQuestion, QStringLiteral("删除用户"))
         != MessageAnswer::Ok)
         return UserDeletion::Cancelled;
 

@@ -2,9 +2,10 @@
 
 #include "app/AppState.h"
 #include "books/BankAccountsWindow.h"
+#include "books/JournalLink.h"
 #include "closing/OpeningAdjustment.h"
-#include "journal/JournalLink.h"
 #include "platform/Prompter.h"
+#include "store/DateText.h"
 #include "store/Money.h"
 #include "store/PeriodSettings.h"
 
@@ -67,7 +68,7 @@ void OpeningAdjustWindow::buildForm()
     m_accountsButton->setText(QStringLiteral("银行多账户"));
     m_startDateBox = new QDateEdit(this);
     m_startDateBox->setObjectName(QStringLiteral("日期框1"));
-    m_startDateBox->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    m_startDateBox->setDisplayFormat(dateTextDisplayFormat());
     m_startDateBox->setReadOnly(true);
     m_startDateBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_periodNumberBox = box("编辑框2", this);
@@ -214,7 +215,7 @@ void OpeningAdjustWindow::onDestroyed()
 {
     const QString mismatch = bankOpeningMismatch(PeriodSettings::ofPeriodPath(m_state.currentPeriodPath));
     if (!mismatch.isEmpty())
-        m_prompter.message(mismatch, MessageFlags::IconExclamation, QStringLiteral("提示"));
+        m_prompter.message(mismatch, MessageFlag::IconExclamation, QStringLiteral("提示"));
 }
 
 } // namespace tolvane

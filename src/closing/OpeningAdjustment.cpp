@@ -16,15 +16,15 @@ void adjustOpening(
         return;
     const int answer
         = prompter.message(QStringLiteral("确定要将") + what + QStringLiteral("调整为") + amount + QStringLiteral("吗"),
-            MessageFlags::OkCancel | MessageFlags::IconQuestion, QStringLiteral("调整初值"));
+            MessageFlag::OkCancel | MessageFlag::IconQuestion, QStringLiteral("调整初值"));
     if (answer != MessageAnswer::Ok)
         return;
     QString error;
     if (!settings.setText(key, amount, &error)) {
-        prompter.message(what + QStringLiteral("未能保存。\n") + error, MessageFlags::IconStop, QStringLiteral("错误"));
+        prompter.message(what + QStringLiteral("未能保存。\n") + error, MessageFlag::IconStop, QStringLiteral("错误"));
         return;
     }
-    prompter.message(what + QStringLiteral("已调整为") + amount, MessageFlags::IconInformation, QStringLiteral("提示"));
+    prompter.message(what + QStringLiteral("已调整为") + amount, MessageFlag::IconInformation, QStringLiteral("提示"));
 }
 
 } // namespace
@@ -47,7 +47,7 @@ bool adjustOpenings(
             continue;
         const QString refusal = readTypedAmount(opening.amount, TextWithoutNumber::IsZero).refusal;
         if (!refusal.isEmpty()) {
-            prompter.message(refusal, MessageFlags::Ok, QStringLiteral("提示"));
+            prompter.message(refusal, MessageFlag::Ok, QStringLiteral("提示"));
             return false;
         }
     }

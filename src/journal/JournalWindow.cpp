@@ -147,10 +147,10 @@ JournalWindow::JournalWindow(AppState &state, QWidget *parent)
     };
     m_model.draft().date = m_dateBox->date();
     connect(m_journalList, &QTreeView::clicked, this, &JournalWindow::onListRowChosen);
-    connect(m_journalList, &QTreeView::activated, this, &JournalWindow::onListEvent1);
+    connect(m_journalList, &QTreeView::activated, this, &JournalWindow::onListRowActivated);
 
     insertBankAccountColumns();
-    onCreated();
+    reloadJournal();
 }
 
 JournalWindow::~JournalWindow()
@@ -251,7 +251,7 @@ QGroupBox *JournalWindow::buildEntryGroup()
     m_dateBox->setObjectName(QStringLiteral("日期框1"));
     m_dateBox->setCalendarPopup(true);
     m_dateBox->setKeyboardTracking(false); // a typed date counts when it is complete
-    m_dateBox->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    m_dateBox->setDisplayFormat(dateTextDisplayFormat());
     m_dateBox->setFixedWidth(136);
     grid->addWidget(labelFor("标签1", QStringLiteral("科目名称："), m_subjectCombo, group), 0, 0);
     grid->addWidget(m_subjectCombo, 0, 1, 1, 2);
@@ -424,7 +424,7 @@ void JournalWindow::buildStatusBar()
     }
 }
 
-void JournalWindow::onCreated()
+void JournalWindow::reloadJournal()
 {
     m_state.multiBankAccounts = false;
     m_phraseButton->setEnabled(false);
@@ -444,12 +444,12 @@ void JournalWindow::onCreated()
     setEntryButtons(EntryButtons::NewEntry);
     onLastPageClicked();
     if (!problem.isEmpty())
-        m_prompter.message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
+        m_prompter.message(problem, MessageFlag::IconStop, QStringLiteral("错误"));
 }
 
 QString JournalWindow::previousBankBalanceText() const
 {
-    return m_previousBankBalanceBox->text();
+    return m_model.openingBankText();
 }
 
 PeriodBankTotals JournalWindow::bankTotals() const
@@ -458,19 +458,14 @@ PeriodBankTotals JournalWindow::bankTotals() const
     return {report.totalBankIn, report.totalBankOut};
 }
 
-void JournalWindow::reloadJournal()
-{
-    onCreated();
-}
-
 // A changed opening reaches every stored balance only when the chains start again at the first record; no
 // row is chosen and modified for it, so the modify's messages do not appear.
 void JournalWindow::rebuildFromOpenings()
 {
     const QString problem = m_model.rebuildFromOpenings();
     if (!problem.isEmpty())
-        m_prompter.message(problem, MessageFlags::IconStop, QStringLiteral("错误"));
-    onCreated();
+        m_prompter.message(problem, MessageFlag::IconStop, QStringLiteral("错误"));
+    reloadJournal();
 }
 
 void JournalWindow::onOpeningAdjustMenu()
@@ -574,11 +569,11 @@ void JournalWindow::setEntryButtons(EntryButtons state)
 bool JournalWindow::showEntryProblem(const EntryOutcome &outcome)
 {
     if (!outcome.refusal.isEmpty()) {
-        m_prompter.message(outcome.refusal, MessageFlags::Ok);
+        m_prompter.message(outcome.refusal, MessageFlag::Ok);
         return true;
     }
     if (!outcome.failure.isEmpty()) {
-        m_prompter.message(outcome.failure, MessageFlags::IconStop, QStringLiteral("错误"));
+        m_prompter.message(outcome.failure, MessageFlag::IconStop, QStringLiteral("错误"));
         return true;
     }
     return false;
@@ -589,7 +584,7 @@ void JournalWindow::onNewClicked()
     m_model.startNewEntry();
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
-    m_prompter.message(QStringLiteral("输入新的账务信息，增加新的凭证。"), MessageFlags::IconInformation);
+    m_prompter.message(QStringLiteral("输入新的账务信息，增加新的凭证。"), MessageFlag::IconInformation);
 }
 
 void JournalWindow::onSubjectChosen()
@@ -650,7 +645,7 @@ void JournalWindow::onDateChanged(const QDate &date)
     m_model.draft().date = date;
     const std::optional<QDate> start = m_model.periodStartDate();
     if (start && date < *start)
-        m_prompter.message(QStringLiteral("日期选择错误！"), MessageFlags::IconStop, QStringLiteral("错误"));
+        m_prompter.message(QStringLiteral("日期选择错误！"), MessageFlag::IconStop, QStringLiteral("错误"));
 }
 
 // A save that is refused or fails leaves the form as typed; a saved entry shows on the last page.
@@ -659,7 +654,7 @@ void JournalWindow::onSaveClicked()
     const EntryOutcome outcome = m_model.saveEntry();
     if (showEntryProblem(outcome) || !outcome.isDone())
         return;
-    onCreated();
+    reloadJournal();
 }
 
 void JournalWindow::onListRowChosen()
@@ -672,7 +667,8 @@ void JournalWindow::onListRowChosen()
     setEntryButtons(entry ? EntryButtons::EntryChosen : EntryButtons::SubtotalChosen);
 }
 
-void JournalWindow::onListEvent1()
+// Enter or a double click on a row.
+void JournalWindow::onListRowActivated()
 {
     onListRowChosen();
 }
@@ -684,7 +680,7 @@ void JournalWindow::onModifyClicked()
         return;
     showInstantReport();
     showPageOf(outcome.record);
-    m_prompter.message(QStringLiteral("修改成功"), MessageFlags::Ok);
+    m_prompter.message(QStringLiteral("修改成功"), MessageFlag::Ok);
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
 }
@@ -694,7 +690,7 @@ void JournalWindow::onDeleteClicked()
     if (m_model.chosenRecord() == 0)
         return;
     const int answer
-        = m_prompter.message(QStringLiteral("确认要删除该笔账吗？"), MessageFlags::OkCancel, QStringLiteral("询问"));
+        = m_prompter.message(QStringLiteral("确认要删除该笔账吗？"), MessageFlag::OkCancel, QStringLiteral("询问"));
     if (answer != MessageAnswer::Ok)
         return;
     const EntryOutcome outcome = m_model.deleteChosenEntry();
@@ -704,7 +700,7 @@ void JournalWindow::onDeleteClicked()
     renderEntryForm();
     setEntryButtons(EntryButtons::NewEntry);
     showInstantReport();
-    m_prompter.message(QStringLiteral("删除成功"), MessageFlags::Ok);
+    m_prompter.message(QStringLiteral("删除成功"), MessageFlag::Ok);
 }
 
 // The edited entry's page is shown again as a jump to it shows it: its number stands in the page box.
@@ -739,7 +735,7 @@ void JournalWindow::onJumpClicked()
 {
     const QString refusal = m_model.showPage(m_jumpBox->text());
     if (!refusal.isEmpty()) {
-        m_prompter.message(refusal, MessageFlags::IconInformation);
+        m_prompter.message(refusal, MessageFlag::IconInformation);
         return;
     }
     renderPage(m_model.shownPage());
@@ -777,13 +773,13 @@ void JournalWindow::onPageSizeChanged()
     if (!size) {
         m_prompter.message(QStringLiteral("每页显示的笔数应为 1 到 ") + QString::number(JournalPaging::maxPageSize)
                 + QStringLiteral(" 之间的整数。"),
-            MessageFlags::IconInformation);
+            MessageFlag::IconInformation);
     }
     m_pageSizeCheck = false;
     if (!size || *size == current)
         return;
     m_model.setPageSize(*size);
-    onCreated();
+    reloadJournal();
 }
 
 void JournalWindow::onToolbarClicked(int index)
@@ -819,7 +815,7 @@ bool JournalWindow::eventFilter(QObject *watched, QEvent *event)
 
 void JournalWindow::onShown()
 {
-    onCreated();
+    reloadJournal();
 }
 
 void JournalWindow::changeEvent(QEvent *event)
@@ -881,7 +877,7 @@ void JournalWindow::onQuitMenu()
 {
     const int answer = m_prompter.message(
         QStringLiteral("建议您备份账套数据库，以免在系统出现故障时进行数据库恢复，确定要关闭Tolvane系统吗？"),
-        MessageFlags::YesNo | MessageFlags::IconQuestion, QStringLiteral("询问"));
+        MessageFlag::YesNo | MessageFlag::IconQuestion, QStringLiteral("询问"));
     if (answer == MessageAnswer::Yes)
         m_state.endProgram();
 }
@@ -893,7 +889,7 @@ void JournalWindow::onDestroyed()
 
 void JournalWindow::notYetBuilt()
 {
-    m_prompter.message(QStringLiteral("此功能尚未完成"), MessageFlags::IconInformation, notice);
+    m_prompter.message(QStringLiteral("此功能尚未完成"), MessageFlag::IconInformation, notice);
 }
 
 } // namespace tolvane

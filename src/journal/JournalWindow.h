@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal/JournalLink.h"
+#include "books/JournalLink.h"
 #include "journal/JournalModel.h"
 #include "platform/Prompter.h"
 
@@ -47,12 +47,11 @@ public:
 
     QString previousBankBalanceText() const override;
     PeriodBankTotals bankTotals() const override;
+    // The one refresh of the journal: settings, balances, report, status bar, entry form, last page.
     void reloadJournal() override;
     void rebuildFromOpenings() override;
 
 public slots:
-    // The one refresh of the journal: settings, balances, report, status bar, entry form, last page.
-    void onCreated();
     void onQuitMenu();
     void onOpeningAdjustMenu();
     void onNewClicked();
@@ -63,7 +62,7 @@ public slots:
     void onDateChanged(const QDate &date);
     void onSaveClicked();
     void onListRowChosen();
-    void onListEvent1();
+    void onListRowActivated();
     void onModifyClicked();
     void onDeleteClicked();
     void onFirstPageClicked();

@@ -14,40 +14,40 @@ struct ButtonSpec
     QMessageBox::ButtonRole role;
 };
 
-QList<ButtonSpec> buttonsFor(int flags)
+QList<ButtonSpec> buttonsFor(MessageFlags flags)
 {
     const ButtonSpec ok{QStringLiteral("确定"), MessageAnswer::Ok, QMessageBox::AcceptRole};
     const ButtonSpec cancel{QStringLiteral("取消"), MessageAnswer::Cancel, QMessageBox::RejectRole};
     const ButtonSpec yes{QStringLiteral("是"), MessageAnswer::Yes, QMessageBox::YesRole};
     const ButtonSpec no{QStringLiteral("否"), MessageAnswer::No, QMessageBox::NoRole};
-    switch (flags & 7) {
-    case MessageFlags::OkCancel:
+    switch (messageButtons(flags)) {
+    case MessageFlag::OkCancel:
         return {ok, cancel};
-    case MessageFlags::AbortRetryIgnore:
+    case MessageFlag::AbortRetryIgnore:
         return {{QStringLiteral("中止"), MessageAnswer::Abort, QMessageBox::RejectRole},
                 {QStringLiteral("重试"), MessageAnswer::Retry, QMessageBox::AcceptRole},
                 {QStringLiteral("忽略"), MessageAnswer::Ignore, QMessageBox::AcceptRole}};
-    case MessageFlags::YesNoCancel:
+    case MessageFlag::YesNoCancel:
         return {yes, no, cancel};
-    case MessageFlags::YesNo:
+    case MessageFlag::YesNo:
         return {yes, no};
-    case MessageFlags::RetryCancel:
+    case MessageFlag::RetryCancel:
         return {{QStringLiteral("重试"), MessageAnswer::Retry, QMessageBox::AcceptRole}, cancel};
     default:
         return {ok};
     }
 }
 
-QMessageBox::Icon iconFor(int flags)
+QMessageBox::Icon iconFor(MessageFlags flags)
 {
-    switch (flags & 0x70) {
-    case MessageFlags::IconStop:
+    switch (messageIcon(flags)) {
+    case MessageFlag::IconStop:
         return QMessageBox::Critical;
-    case MessageFlags::IconQuestion:
+    case MessageFlag::IconQuestion:
         return QMessageBox::Question;
-    case MessageFlags::IconExclamation:
+    case MessageFlag::IconExclamation:
         return QMessageBox::Warning;
-    case MessageFlags::IconInformation:
+    case MessageFlag::IconInformation:
         return QMessageBox::Information;
     default:
         return QMessageBox::NoIcon;
@@ -56,12 +56,12 @@ QMessageBox::Icon iconFor(int flags)
 
 } // namespace
 
-int QtPrompter::message(const QString &text, int flags, const QString &caption)
+int QtPrompter::message(const QString &text, MessageFlags flags, const QString &caption)
 {
     return messageOver(nullptr, text, flags, caption);
 }
 
-int QtPrompter::messageOver(QObject *window, const QString &text, int flags, const QString &caption)
+int QtPrompter::messageOver(QObject *window, const QString &text, MessageFlags flags, const QString &caption)
 {
     // Not the active window: there is none for a moment after another box closed.
     auto *asking = qobject_cast<QWidget *>(window);
@@ -70,7 +70,11 @@ int QtPrompter::messageOver(QObject *window, const QString &text, int flags, con
     QList<QPushButton *> buttons;
     for (const ButtonSpec &spec : specs)
         buttons << box.addButton(spec.text, spec.role);
-    const int defaultIndex = (flags & MessageFlags::DefaultButton3) ? 2 : (flags & MessageFlags::DefaultButton2) ? 1 : 0;
+    int defaultIndex = 0;
+    if (flags.testFlag(MessageFlag::DefaultButton3))
+        defaultIndex = 2;
+    else if (flags.testFlag(MessageFlag::DefaultButton2))
+        defaultIndex = 1;
     box.setDefaultButton(buttons.value(defaultIndex, buttons.first()));
     // Esc answers Cancel, or No where there is no Cancel, or the only button.
     int escape = int(specs.size()) - 1;

@@ -11,9 +11,9 @@ class QtPrompter : public Prompter
 {
 public:
     // Without a window the box has no parent: only for what the program says before it has a window.
-    int message(const QString &text, int flags, const QString &caption) override;
+    int message(const QString &text, MessageFlags flags, const QString &caption) override;
     // The box is modal over the window's top-level window.
-    int messageOver(QObject *window, const QString &text, int flags, const QString &caption) override;
+    int messageOver(QObject *window, const QString &text, MessageFlags flags, const QString &caption) override;
 };
 
 } // namespace tolvane

@@ -14,6 +14,11 @@ QString toDateText(const QDate &date)
     return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
+QString dateTextDisplayFormat()
+{
+    return QStringLiteral("yyyy年M月d日");
+}
+
 std::optional<QDate> parseDateText(QStringView text)
 {
     int parts[3] = {};

@@ -15,6 +15,8 @@ namespace tolvane {
 QString toDateText(const QDate &date);
 // Only the exact form of a valid date: no blanks, no leading zeros, no time.
 std::optional<QDate> parseDateText(QStringView text);
+// The same form for date boxes (QDateEdit::setDisplayFormat), which show years of four digits.
+QString dateTextDisplayFormat();
 
 // A closed period's range: first the start, then the end.
 using DateRange = std::pair<QDate, QDate>;

@@ -19,7 +19,7 @@ bool createDataTable(const QString &runDirectory, const QString &name, const QLi
         return true;
     // The message names the table as the cashier knows it: book and period.
     prompter.message(QString(name).replace(QLatin1Char('/'), QLatin1Char('\\')) + QStringLiteral("账务期间创建失败"),
-                     MessageFlags::Ok);
+        MessageFlag::Ok);
     return false;
 }
 

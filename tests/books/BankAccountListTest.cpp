@@ -109,7 +109,7 @@ private slots:
             QCOMPARE(accounts.names(), accountNames(held) << name);
             QCOMPARE(store.load().names(), accounts.names());
             QCOMPARE(store.load().openings(), amounts(held) << opening);
-            QCOMPARE(run.prompter.shown.first().flags, MessageFlags::OkCancel | MessageFlags::IconQuestion);
+            QCOMPARE(run.prompter.shown.first().flags, int(MessageFlag::OkCancel | MessageFlag::IconQuestion));
             QCOMPARE(run.prompter.shown.first().caption, QStringLiteral("询问"));
         } else {
             QCOMPARE(accounts.names(), accountNames(held));

@@ -66,7 +66,7 @@ void storeAccounts(const QString &run, const QString &name, const QStringList &n
 class ActingPrompter : public ScriptedPrompter
 {
 public:
-    int message(const QString &text, int flags, const QString &caption) override
+    int message(const QString &text, MessageFlags flags, const QString &caption) override
     {
         if (text == trigger && action)
             action();

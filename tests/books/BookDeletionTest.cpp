@@ -75,11 +75,11 @@ private slots:
         const bool deleted = result == int(DeletionResult::Deleted);
         QCOMPARE(run.prompter.shown.size(), deleted ? 2 : 1);
         QCOMPARE(run.prompter.shown[0].text, u"确定要删除帐2021年3月1日期间吗？"_qs);
-        QCOMPARE(run.prompter.shown[0].flags, int(MessageFlags::OkCancel | MessageFlags::IconQuestion));
+        QCOMPARE(run.prompter.shown[0].flags, int(MessageFlag::OkCancel | MessageFlag::IconQuestion));
         QCOMPARE(run.prompter.shown[0].caption, u"删除期间"_qs);
         if (deleted) {
             QCOMPARE(run.prompter.shown[1].text, u"帐2021年3月1日期间删除成功。"_qs);
-            QCOMPARE(run.prompter.shown[1].flags, int(MessageFlags::IconInformation));
+            QCOMPARE(run.prompter.shown[1].flags, int(MessageFlag::IconInformation));
             QCOMPARE(run.prompter.shown[1].caption, u"删除期间"_qs);
         }
         QCOMPARE(exists(run, u"data/帐/2021年3月1日.edb"_qs), !deleted);
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(exists(run, u"data/帐/2021年3月1日.edb"_qs));
         QCOMPARE(run.prompter.texts(),
             QStringList {u"删除账套包含该账套下所有期间数据库，删除后不能恢复，确定要删除帐的账套吗？"_qs});
-        QCOMPARE(run.prompter.shown[0].flags, int(MessageFlags::OkCancel | MessageFlags::IconQuestion));
+        QCOMPARE(run.prompter.shown[0].flags, int(MessageFlag::OkCancel | MessageFlag::IconQuestion));
         QCOMPARE(run.prompter.shown[0].caption, QString());
 
         run.prompter.clear();

@@ -21,8 +21,8 @@ const QString admin = QStringLiteral("超级管理员");
 const QString notAdministrator = QStringLiteral("你不是默认管理员，不能执行此操作，请用默认管理员的身份重新登录！");
 const QString notABackup = QStringLiteral("所选文件不是有效的用户信息备份文件，用户信息未作改动。");
 const QString restored = QStringLiteral("用户信息还原完成！请重新运行本程序。");
-constexpr int info = MessageFlags::IconInformation;
-constexpr int stop = MessageFlags::IconStop;
+constexpr int info = int(MessageFlag::IconInformation);
+constexpr int stop = int(MessageFlag::IconStop);
 
 // A run directory whose store holds the administrator (password 6173) and the given users, with the
 // administrator signed in. The other users' hashes are placeholders: no test signs them in.
@@ -203,7 +203,7 @@ private slots:
         f.prompter().answerNext(MessageAnswer::Cancel);
         QCOMPARE(deleteUser(f.state(), f.prompter(), 0), UserDeletion::Cancelled);
         QCOMPARE(f.prompter().texts(), QStringList {QStringLiteral("真的要删除用户张三吗？")});
-        QCOMPARE(f.prompter().shown[0].flags, int(MessageFlags::OkCancel | MessageFlags::IconQuestion));
+        QCOMPARE(f.prompter().shown[0].flags, int(MessageFlag::OkCancel | MessageFlag::IconQuestion));
         QCOMPARE(f.prompter().shown[0].caption, QStringLiteral("删除用户"));
         QCOMPARE(f.sections().size(), 3);
 
@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(f.run.fileChooser.titles, QStringList {QStringLiteral("请选择备份的用户信息文件名：")});
         QCOMPARE(f.prompter().shown.size(), 2);
         const ScriptedPrompter::Shown warning = f.prompter().shown[0];
-        QCOMPARE(warning.flags, int(MessageFlags::YesNo | info | MessageFlags::DefaultButton2));
+        QCOMPARE(warning.flags, int(MessageFlag::YesNo) | info | int(MessageFlag::DefaultButton2));
         QCOMPARE(warning.caption, QString());
         const QStringList lines = warning.text.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 3);

@@ -106,11 +106,11 @@ private slots:
         control<QPushButton>(&window, QStringLiteral("选择银行帐号按钮1"))->click();
         QCOMPARE(run.prompter.texts(), messages);
         if (ticked > 0) {
-            QCOMPARE(run.prompter.shown.first().flags, MessageFlags::OkCancel | MessageFlags::IconQuestion);
+            QCOMPARE(run.prompter.shown.first().flags, int(MessageFlag::OkCancel | MessageFlag::IconQuestion));
             QCOMPARE(run.prompter.shown.first().caption, QStringLiteral("银行账号选择"));
         }
         if (chosen == 0)
-            QCOMPARE(run.prompter.shown.last().flags, int(MessageFlags::Ok));
+            QCOMPARE(run.prompter.shown.last().flags, int(MessageFlag::Ok));
         QCOMPARE(window.chosenAccount(), chosen ? std::optional<int>(chosen) : std::nullopt);
         QCOMPARE(window.isVisible(), chosen == 0);
     }

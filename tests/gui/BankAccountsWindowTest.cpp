@@ -200,7 +200,7 @@ private slots:
             QCOMPARE(f.storedOpenings(), left.join(u',') + u',');
         } else {
             QCOMPARE(f.run.prompter.texts(), QStringList {message});
-            QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlags::Ok));
+            QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlag::Ok));
             QCOMPARE(comboItems(f.names()), threeNames);
             QCOMPARE(comboItems(f.amounts()), openings);
             QCOMPARE(f.amountBox()->text(), typed);
@@ -256,7 +256,7 @@ private slots:
         // The adjustment is saved at once.
         QCOMPARE(f.storedOpenings(), storedOpenings);
         if (messages.size() == 2) {
-            QCOMPARE(f.run.prompter.shown.first().flags, MessageFlags::OkCancel | MessageFlags::IconQuestion);
+            QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlag::OkCancel | MessageFlag::IconQuestion));
             QCOMPARE(f.run.prompter.shown.first().caption, QStringLiteral("询问"));
             QCOMPARE(f.names()->currentIndex(), -1);
             QCOMPARE(f.amountBox()->text(), QString());

@@ -31,6 +31,11 @@ namespace {
 class Fixture
 {
 public:
+    // The journal opens as the program start opens it.
+    Fixture()
+    {
+        run.state->showJournal = [this] { (new JournalWindow(state()))->show(); };
+    }
     ~Fixture()
     {
         // Deleting a journal deletes its own top-level helpers too, so the list is taken as guarded pointers.
@@ -419,7 +424,7 @@ private slots:
         QVERIFY(Fixture::journals().first()->isVisible());
 
         // A later listing of the hidden chooser leaves the open period's names alone.
-        f.chooser()->onCreated();
+        f.chooser()->relistBooks();
         f.books()->setCurrentRow(1);
         QCOMPARE(f.state().currentBookName, u"甲帐"_qs);
         QCOMPARE(f.state().currentPeriodPath, f.periodPath(u"甲帐"_qs, period));

@@ -92,7 +92,7 @@ private slots:
         Fixture f({period});
         f.open();
         QCOMPARE(f.run.prompter.texts(), QStringList {u"当前只有一个账务期间，不允许删除期间操作。"_qs});
-        QCOMPARE(f.run.prompter.shown[0].flags, int(MessageFlags::Ok));
+        QCOMPARE(f.run.prompter.shown[0].flags, int(MessageFlag::Ok));
         QCOMPARE(f.run.prompter.shown[0].caption, QString());
         QVERIFY(!f.deleteButton()->isEnabled());
         QVERIFY(f.window->isVisible());

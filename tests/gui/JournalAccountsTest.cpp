@@ -126,6 +126,8 @@ private slots:
             // The accounts window is run from inside the adjustment window's own loop.
             QTimer::singleShot(0, adjust, [adjust] {
                 QVERIFY(!child<QLineEdit>(adjust, "上期银行结余编辑框")->isEnabled());
+                // The journal's bank opening: the sum of the accounts' openings.
+                QCOMPARE(child<QLineEdit>(adjust, "上期银行结余编辑框")->text(), QStringLiteral("60.00"));
                 child<QToolButton>(adjust, "多账户")->click();
                 QCOMPARE(child<QLineEdit>(adjust, "上期银行结余编辑框")->text(), QStringLiteral("65.00"));
                 child<QPushButton>(adjust, "调整按钮")->click();

@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(f.run.prompter.shown.size(), 1);
         QVERIFY(f.run.prompter.lastText().startsWith(QStringLiteral("保存失败：")));
         QCOMPARE(f.run.prompter.shown.last().caption, QStringLiteral("错误"));
-        QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlags::IconStop));
+        QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlag::IconStop));
         QCOMPARE(f.period.tableBytes(), before);
         QCOMPARE(f.text("金额编辑框"), QStringLiteral("7"));
         QCOMPARE(f.reasonCombo()->currentText(), QStringLiteral("买纸"));
@@ -272,7 +272,7 @@ private slots:
         QVERIFY2(
             text.startsWith(QStringLiteral("保存失败：")) && text.contains(QStringLiteral("sqxjjy")), qPrintable(text));
         QCOMPARE(f.run.prompter.shown.last().caption, QStringLiteral("错误"));
-        QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlags::IconStop));
+        QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlag::IconStop));
         QCOMPARE(f.period.tableBytes(), before);
         QCOMPARE(f.text("金额编辑框"), QStringLiteral("5"));
         QCOMPARE(f.rowCount(), 3);
@@ -285,7 +285,7 @@ private slots:
         f.open();
         f.control<QDateEdit>("日期框1")->setDate(QDate(2021, 2, 27));
         QCOMPARE(f.run.prompter.texts(), QStringList {"日期选择错误！"});
-        QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlags::IconStop));
+        QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlag::IconStop));
         QCOMPARE(f.run.prompter.shown.first().caption, QStringLiteral("错误"));
         f.control<QDateEdit>("日期框1")->setDate(QDate(2021, 3, 1));
         QCOMPARE(f.run.prompter.shown.size(), 1);
@@ -331,7 +331,7 @@ private slots:
         f.run.prompter.answerNext(MessageAnswer::Cancel);
         f.button("删除")->click();
         QCOMPARE(f.run.prompter.texts(), QStringList {"确认要删除该笔账吗？"});
-        QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlags::OkCancel));
+        QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlag::OkCancel));
         QCOMPARE(f.run.prompter.shown.last().caption, QStringLiteral("询问"));
         QCOMPARE(f.period.field(44, JournalField::Status), QString());
 
@@ -348,7 +348,7 @@ private slots:
         f.run.prompter.clear();
         f.button("新增")->click();
         QCOMPARE(f.run.prompter.texts(), QStringList {"输入新的账务信息，增加新的凭证。"});
-        QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlags::IconInformation));
+        QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlag::IconInformation));
         QCOMPARE(f.kindCombo()->currentIndex(), -1);
         QCOMPARE(f.reasonCombo()->currentText(), QString());
         QCOMPARE(f.text("编号编辑框"), QStringLiteral("46"));

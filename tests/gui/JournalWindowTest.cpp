@@ -163,14 +163,14 @@ private slots:
         f.period.setAccounts(
             {QStringLiteral("工行"), QStringLiteral("农行"), QStringLiteral("建行"), QStringLiteral("中行")},
             {QStringLiteral("10.00"), QStringLiteral("20.00"), QStringLiteral("20.00"), QStringLiteral("0.00")});
-        f.window->onCreated();
+        f.window->reloadJournal();
         QCOMPARE(f.columnTitles().size(), 22);
         QCOMPARE(f.columnTitles().last(), QStringLiteral("中行（余）"));
         // The new account's chain is laid from its opening when the period is reloaded.
         QCOMPARE(f.cell(0, JournalColumn::accountBalance(4)), QStringLiteral("0.00"));
 
         f.period.setAccounts({}, {});
-        f.window->onCreated();
+        f.window->reloadJournal();
         QVERIFY(!f.run.state->multiBankAccounts);
         QCOMPARE(f.columnTitles().size(), 10);
     }
@@ -203,7 +203,7 @@ private slots:
         f.control<QPushButton>("跳到按钮")->click();
         QCOMPARE(f.run.prompter.texts(), message.isEmpty() ? QStringList() : QStringList {message});
         if (!message.isEmpty()) {
-            QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlags::IconInformation));
+            QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlag::IconInformation));
             QCOMPARE(f.run.prompter.shown.first().caption, QString());
             QCOMPARE(f.enabledPageButtons(), QStringLiteral("1100"));
         }
@@ -289,7 +289,7 @@ private slots:
         f.menuAction(QStringLiteral("登帐核准"))->trigger(); // bound to nothing
         QCOMPARE(f.run.prompter.texts(), (QStringList {"此功能尚未完成", "此功能尚未完成"}));
         QCOMPARE(f.run.prompter.shown.first().caption, QStringLiteral("提示"));
-        QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlags::IconInformation));
+        QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlag::IconInformation));
         const QList<QAction *> toolbar = f.control<QToolBar>("工具条")->actions();
         QCOMPARE(toolbar.size(), 13);
         QCOMPARE(toolbar.at(6)->text(), QStringLiteral("Excle导入"));
@@ -327,7 +327,7 @@ private slots:
         f.open();
         f.window->setWindowState(Qt::WindowStates(state));
         QCOMPARE(int(f.window->windowState() & Qt::WindowStates(state)), state);
-        f.window->onCreated();
+        f.window->reloadJournal();
         QCOMPARE(int(f.window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)),
             int(Qt::WindowNoState));
     }
@@ -360,7 +360,7 @@ private slots:
         QVERIFY2(f.list()->header()->length() <= f.list()->viewport()->width(),
             qPrintable(QString::number(f.list()->viewport()->width())));
 
-        f.window->onCreated();
+        f.window->reloadJournal();
         QCOMPARE(f.list()->width(), listBefore.width() + 500);
     }
 

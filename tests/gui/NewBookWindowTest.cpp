@@ -155,10 +155,10 @@ private slots:
                 QStringLiteral("帐账套创建成功！"), QStringLiteral("帐的2021年3月3日期间创建成功！"),
                 QStringLiteral("是否继续新建账套")}));
         const QList<ScriptedPrompter::Shown> &shown = f.run.prompter.shown;
-        QCOMPARE(shown.at(1).flags, int(MessageFlags::IconInformation));
+        QCOMPARE(shown.at(1).flags, int(MessageFlag::IconInformation));
         QCOMPARE(shown.at(1).caption, QString());
         QCOMPARE(shown.at(2).caption, QStringLiteral("提示"));
-        QCOMPARE(shown.at(3).flags, MessageFlags::YesNo | MessageFlags::IconQuestion);
+        QCOMPARE(shown.at(3).flags, int(MessageFlag::YesNo | MessageFlag::IconQuestion));
         QCOMPARE(shown.at(3).caption, QStringLiteral("询问"));
         QCOMPARE(f.created.size(), 1);
         QCOMPARE(f.created.first().first().toString(), book);

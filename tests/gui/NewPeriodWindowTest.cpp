@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(f.run.prompter.texts(),
             (QStringList {QStringLiteral("账务期间初始日期为：2021年3月3日，确定吗？"),
                 QStringLiteral("帐的2021年3月3日期间创建成功！")}));
-        QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlags::IconInformation));
+        QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlag::IconInformation));
         QCOMPARE(f.run.prompter.shown.last().caption, QStringLiteral("提示"));
         QCOMPARE(f.created->size(), 1);
         QCOMPARE(f.created->first().first().toString(), QStringLiteral("2021年3月3日"));

@@ -180,7 +180,7 @@ private slots:
         for (const ScriptedPrompter::Shown &shown : f.run.prompter.shown) {
             const bool question = shown.text.startsWith(QStringLiteral("确定"));
             QCOMPARE(shown.flags,
-                question ? MessageFlags::OkCancel | MessageFlags::IconQuestion : int(MessageFlags::IconInformation));
+                question ? MessageFlag::OkCancel | MessageFlag::IconQuestion : int(MessageFlag::IconInformation));
             QCOMPARE(shown.caption, question ? askCaption : QStringLiteral("提示"));
         }
         QCOMPARE(f.stored(PeriodSettings::openingCash), cashAfter);
@@ -262,7 +262,7 @@ private slots:
         f.closeButton()->click();
         QCOMPARE(f.run.prompter.texts(), closingMessage.isEmpty() ? QStringList() : QStringList {closingMessage});
         if (!closingMessage.isEmpty())
-            QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlags::IconExclamation));
+            QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlag::IconExclamation));
         QVERIFY(!f.window->isVisible());
     }
 

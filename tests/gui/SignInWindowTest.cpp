@@ -184,8 +184,8 @@ private slots:
         f.signIn(QStringLiteral("61730"));
 
         QCOMPARE(f.run.prompter.texts(), (QStringList {tryAgain, tryAgain, refused}));
-        QCOMPARE(f.run.prompter.shown[0].flags, int(MessageFlags::IconInformation));
-        QCOMPARE(f.run.prompter.shown[2].flags, int(MessageFlags::IconExclamation));
+        QCOMPARE(f.run.prompter.shown[0].flags, int(MessageFlag::IconInformation));
+        QCOMPARE(f.run.prompter.shown[2].flags, int(MessageFlag::IconExclamation));
         for (const ScriptedPrompter::Shown &shown : std::as_const(f.run.prompter.shown))
             QCOMPARE(shown.caption, QStringLiteral("错误"));
         QVERIFY(f.windowDestroyed());
@@ -293,7 +293,7 @@ private slots:
 
         f.open();
         QCOMPARE(f.run.prompter.texts(), QStringList {QStringLiteral("用户信息文件无法读取，程序将被关闭。")});
-        QCOMPARE(f.run.prompter.shown[0].flags, int(MessageFlags::IconStop));
+        QCOMPARE(f.run.prompter.shown[0].flags, int(MessageFlag::IconStop));
         QCOMPARE(f.run.prompter.shown[0].caption, QStringLiteral("错误"));
         QVERIFY(f.state().isEnding());
         QVERIFY(!f.window->isVisible());

@@ -244,7 +244,7 @@ private slots:
         QWidget chooser;
         DeleteUserWindow::run(f.state(), &chooser);
         QCOMPARE(f.run.prompter.texts(), QStringList {QStringLiteral("没有可以删除的用户！")});
-        QCOMPARE(f.run.prompter.shown[0].flags, int(MessageFlags::IconInformation));
+        QCOMPARE(f.run.prompter.shown[0].flags, int(MessageFlag::IconInformation));
         QCOMPARE(f.run.prompter.shown[0].caption, QStringLiteral("错误"));
         QVERIFY(chooser.findChildren<QDialog *>().isEmpty());
         QCOMPARE(f.sections(), QStringList {admin});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal/JournalLink.h"
+#include "books/JournalLink.h"
 #include "store/PeriodSettings.h"
 
 #include <QStringList>

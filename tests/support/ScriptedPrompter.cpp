@@ -2,7 +2,7 @@
 
 namespace tolvane::test {
 
-int ScriptedPrompter::messageOver(QObject *window, const QString &text, int flags, const QString &caption)
+int ScriptedPrompter::messageOver(QObject *window, const QString &text, MessageFlags flags, const QString &caption)
 {
     m_asking = window;
     const int answer = message(text, flags, caption);
@@ -10,20 +10,19 @@ int ScriptedPrompter::messageOver(QObject *window, const QString &text, int flag
     return answer;
 }
 
-int ScriptedPrompter::message(const QString &text, int flags, const QString &caption)
+int ScriptedPrompter::message(const QString &text, MessageFlags flags, const QString &caption)
 {
-    shown.append({text, flags, caption, m_asking});
+    shown.append({text, flags.toInt(), caption, m_asking});
     if (!answers.isEmpty())
         return answers.dequeue();
-    const int buttons = flags & 7;
-    const bool second = flags & MessageFlags::DefaultButton2;
-    switch (buttons) {
-    case MessageFlags::OkCancel:
+    const bool second = flags.testFlag(MessageFlag::DefaultButton2);
+    switch (messageButtons(flags)) {
+    case MessageFlag::OkCancel:
         return second ? MessageAnswer::Cancel : MessageAnswer::Ok;
-    case MessageFlags::YesNo:
-    case MessageFlags::YesNoCancel:
+    case MessageFlag::YesNo:
+    case MessageFlag::YesNoCancel:
         return second ? MessageAnswer::No : MessageAnswer::Yes;
-    case MessageFlags::RetryCancel:
+    case MessageFlag::RetryCancel:
         return second ? MessageAnswer::Cancel : MessageAnswer::Retry;
     default:
         return MessageAnswer::Ok;

@@ -16,13 +16,13 @@ public:
     struct Shown
     {
         QString text;
-        int flags;
+        int flags; // the classic code
         QString caption;
         const QObject *window = nullptr; // the window that asked; null when none did
     };
 
-    int message(const QString &text, int flags, const QString &caption) override;
-    int messageOver(QObject *window, const QString &text, int flags, const QString &caption) override;
+    int message(const QString &text, MessageFlags flags, const QString &caption) override;
+    int messageOver(QObject *window, const QString &text, MessageFlags flags, const QString &caption) override;
 
     void answerNext(int answer) { answers.enqueue(answer); }
     QStringList texts() const;

@@ -6,7 +6,8 @@
 
 namespace tolvane {
 
-// What the windows that the journal opens for its openings and bank accounts ask of the open journal.
+// What the windows that the journal opens for its openings and bank accounts ask of the open journal. It is
+// declared here, beside the accounts window, so that those windows need nothing of the journal's folder.
 class JournalLink
 {
 public:
