@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -11,6 +12,9 @@ namespace tolvane::test {
 using TestFactory = std::function<std::unique_ptr<QObject>()>;
 
 std::vector<std::pair<const char *, TestFactory>> &testRegistry();
+
+// Runs every registered test class. "-only Name" runs one class; all other arguments go to QtTest.
+int runRegisteredTests(QStringList args);
 
 struct TestRegistration
 {
