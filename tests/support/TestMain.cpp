@@ -5,6 +5,5 @@
 // The main of the core library's tests: no widgets, no window system.
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    return tolvane::test::runRegisteredTests(app.arguments());
+    return tolvane::test::testMain<QCoreApplication>(argc, argv);
 }

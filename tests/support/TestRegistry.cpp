@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+#include <cstdio>
+#include <cstring>
+
 namespace tolvane::test {
 
 std::vector<std::pair<const char *, TestFactory>> &testRegistry()
@@ -19,13 +22,31 @@ int runRegisteredTests(QStringList args)
         args.remove(at, 2);
     }
     int failures = 0;
+    bool ran = false;
     for (const auto &[name, factory] : testRegistry()) {
         if (!only.isEmpty() && only != QLatin1String(name))
             continue;
         const std::unique_ptr<QObject> test = factory();
         failures += QTest::qExec(test.get(), args);
+        ran = true;
+    }
+    if (!ran) {
+        std::fprintf(stderr, "no test class %s\n", qPrintable(only));
+        return 1;
     }
     return failures == 0 ? 0 : 1;
+}
+
+bool listRegisteredTests(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-classes") == 0) {
+            for (const auto &entry : testRegistry())
+                std::printf("%s\n", entry.first);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace tolvane::test

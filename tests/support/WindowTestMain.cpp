@@ -5,6 +5,5 @@
 // The main of the window tests.
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    return tolvane::test::runRegisteredTests(app.arguments());
+    return tolvane::test::testMain<QApplication>(argc, argv);
 }
