@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ControlLookup.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
@@ -34,14 +36,11 @@ inline QStringList comboItems(const QComboBox *box)
     return texts;
 }
 
-// A control of a window the test did not make itself (a modal one, a box). A missing control stops the run:
-// every check after it would be void.
-template<typename T> T *controlOf(const QWidget *window, const char *name)
+// A control of a window the test did not make itself (a modal one, a box). A missing control fails the test
+// function (see findControl).
+template<typename T> T *controlOf(QWidget *window, const char *name)
 {
-    T *found = window->findChild<T *>(QString::fromUtf8(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
+    return findControl<T>(window, QString::fromUtf8(name));
 }
 
 // The window's label showing text; null when there is none.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlLookup.h"
 #include "JournalPeriod.h"
 #include "TempRunDirectory.h"
 #include "journal/JournalWindow.h"
@@ -43,24 +44,19 @@ public:
             qWarning("the journal window did not become active");
         return window;
     }
-    // A missing control stops the run: every check after it would be void.
-    template<typename T> T *control(const char *name) const
-    {
-        T *found = window->findChild<T *>(QString::fromUtf8(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    // A missing control fails the test function (see findControl).
+    template<typename T> T *control(const char *name) const { return findControl<T>(window, QString::fromUtf8(name)); }
     QString text(const char *name) const { return control<QLineEdit>(name)->text(); }
-    // The item of the window's menus with the text given.
+    // The item of the window's menus with the text given. A missing one fails the test function and yields
+    // a stand-in, as findControl does.
     QAction *menuAction(const QString &text) const
     {
         for (QAction *menu : window->menuBar()->actions())
             for (QAction *item : menu->menu()->actions())
                 if (item->text() == text)
                     return item;
-        qFatal("no menu item");
-        return nullptr;
+        QTest::qFail(qPrintable(QStringLiteral("no menu item %1").arg(text)), __FILE__, __LINE__);
+        return new QAction(window);
     }
 
     TempRunDirectory run;

@@ -1,38 +1,9 @@
 #include "TestRegistry.h"
 
-#include "platform/PlatformContext.h"
+#include <QCoreApplication>
 
-#include <QApplication>
-#include <QTest>
-
-namespace tolvane::test {
-
-std::vector<std::pair<const char *, TestFactory>> &testRegistry()
-{
-    static std::vector<std::pair<const char *, TestFactory>> registry;
-    return registry;
-}
-
-} // namespace tolvane::test
-
-// Runs every registered test class. "-only Name" runs one class; all other arguments go to QtTest.
+// The main of the core library's tests: no widgets, no window system.
 int main(int argc, char **argv)
 {
-    tolvane::PlatformContext platform;
-    QApplication app(argc, argv);
-    QStringList args = app.arguments();
-    QString only;
-    const int at = args.indexOf(QStringLiteral("-only"));
-    if (at >= 0 && at + 1 < args.size()) {
-        only = args.at(at + 1);
-        args.remove(at, 2);
-    }
-    int failures = 0;
-    for (const auto &[name, factory] : tolvane::test::testRegistry()) {
-        if (!only.isEmpty() && only != QLatin1String(name))
-            continue;
-        const std::unique_ptr<QObject> test = factory();
-        failures += QTest::qExec(test.get(), args);
-    }
-    return failures == 0 ? 0 : 1;
+    return tolvane::test::testMain<QCoreApplication>(argc, argv);
 }

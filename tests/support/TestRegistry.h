@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/PlatformContext.h"
+
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -11,6 +14,22 @@ namespace tolvane::test {
 using TestFactory = std::function<std::unique_ptr<QObject>()>;
 
 std::vector<std::pair<const char *, TestFactory>> &testRegistry();
+
+// Runs every registered test class. "-only Name" runs one class; all other arguments go to QtTest.
+int runRegisteredTests(QStringList args);
+// With "-classes" among the arguments, prints the names of the registered test classes, one a line, and is
+// true. The build asks for them to make one test entry per class; no application is made for that.
+bool listRegisteredTests(int argc, char **argv);
+
+// The main of a test executable, with the application object that its tests need.
+template<typename Application> int testMain(int argc, char **argv)
+{
+    if (listRegisteredTests(argc, argv))
+        return 0;
+    const ::tolvane::PlatformContext platform; // what the program's start sets up for the whole process
+    Application app(argc, argv);
+    return runRegisteredTests(app.arguments());
+}
 
 struct TestRegistration
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlLookup.h"
 #include "TempRunDirectory.h"
 
 #include <QPointer>
@@ -20,14 +21,8 @@ public:
     WindowFixture(const WindowFixture &) = delete;
     WindowFixture &operator=(const WindowFixture &) = delete;
 
-    // A missing control stops the run: every check after it would be void.
-    template<typename T> T *control(const QString &name) const
-    {
-        T *found = window->template findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
+    // A missing control fails the test function (see findControl).
+    template<typename T> T *control(const QString &name) const { return findControl<T>(window, name); }
     template<typename T> T *control(const char *name) const { return control<T>(QString::fromUtf8(name)); }
 
     TempRunDirectory run;
