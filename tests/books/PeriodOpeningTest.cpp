@@ -128,19 +128,19 @@ private slots:
         makeBook(run);
         const QString file = run.file(u"data/帐/2021年3月1日"_qs);
         QList<FieldSpec> fields = journalRecordFields();
-        if (layout == "20 fields")
+        if (layout == u"20 fields")
             fields = fields.mid(0, 20);
-        else if (layout == "44 fields")
+        else if (layout == u"44 fields")
             fields << FieldSpec {u"备用"_qs, FieldType::Text, 10};
-        else if (layout == "type of 4")
+        else if (layout == u"type of 4")
             fields[3].type = FieldType::Single;
-        else if (layout == "length of 10")
+        else if (layout == u"length of 10")
             fields[9].maxLength = 12;
-        else if (layout == "name of 7")
+        else if (layout == u"name of 7")
             fields[6].name = u"时间"_qs;
-        else if (layout == "exchange 3 and 4")
+        else if (layout == u"exchange 3 and 4")
             fields.swapItemsAt(2, 3);
-        else if (layout == "type of 13")
+        else if (layout == u"type of 13")
             fields[12].type = FieldType::Integer;
         else {
             const QStringList names {

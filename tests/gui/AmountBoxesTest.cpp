@@ -220,11 +220,13 @@ private slots:
             = [](const QString &typed) { return QStringLiteral("金额“%1”不是正确的金额，请重新填写。").arg(typed); };
         for (const auto &[name, taker, stored] : takers) {
             const QString row = QString::fromUtf8(name) + u' ';
-            QTest::newRow(qPrintable(row + "1,2,3")) << taker << "1,2,3" << notAnAmount("1,2,3") << stored;
-            QTest::newRow(qPrintable(row + "1..2")) << taker << "1..2" << notAnAmount("1..2") << stored;
-            QTest::newRow(qPrintable(row + "1234567890123")) << taker << "1234567890123" << tooLarge << stored;
-            QTest::newRow(qPrintable(row + "-1234567890123")) << taker << "-1234567890123" << tooLarge << stored;
-            QTest::newRow(qPrintable(row + "12.5")) << taker << "12.5" << QString() << stored;
+            QTest::newRow(qPrintable(row + u"1,2,3"))
+                << taker << "1,2,3" << notAnAmount(QStringLiteral("1,2,3")) << stored;
+            QTest::newRow(qPrintable(row + u"1..2"))
+                << taker << "1..2" << notAnAmount(QStringLiteral("1..2")) << stored;
+            QTest::newRow(qPrintable(row + u"1234567890123")) << taker << "1234567890123" << tooLarge << stored;
+            QTest::newRow(qPrintable(row + u"-1234567890123")) << taker << "-1234567890123" << tooLarge << stored;
+            QTest::newRow(qPrintable(row + u"12.5")) << taker << "12.5" << QString() << stored;
         }
     }
 

@@ -142,10 +142,10 @@ private slots:
         });
         j.menuAction(QStringLiteral("期初调整"))->trigger();
 
-        QCOMPARE(watcher.seen, (QStringList {"OpeningAdjustWindow", "BankAccountsWindow"}));
+        QCOMPARE(watcher.seen, (QStringList {u"OpeningAdjustWindow"_qs, u"BankAccountsWindow"_qs}));
         QCOMPARE(j.run.prompter.texts(),
-            (QStringList {"确定要将‘农行’的余额，调整为25.00元吗？", "农行调整成功。",
-                "确定要将上期银行余额调整为65.00吗", "上期银行余额已调整为65.00"}));
+            (QStringList {u"确定要将‘农行’的余额，调整为25.00元吗？"_qs, u"农行调整成功。"_qs,
+                u"确定要将上期银行余额调整为65.00吗"_qs, u"上期银行余额已调整为65.00"_qs}));
         QCOMPARE(j.period.settings().text(PeriodSettings::accountOpenings), QStringLiteral("10.00,25.00,30.00,"));
         QCOMPARE(j.period.settings().text(PeriodSettings::openingBank), QStringLiteral("65.00"));
 
@@ -170,7 +170,7 @@ private slots:
         QTest::addColumn<bool>("bankEntries");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("namesAfter");
-        QTest::newRow("bank entries") << true << QStringList {"本期间已有银行账户发生业务，不允许删除账户。"}
+        QTest::newRow("bank entries") << true << QStringList {u"本期间已有银行账户发生业务，不允许删除账户。"_qs}
                                       << QStringLiteral("工行,农行,建行,");
         QTest::newRow("cash entries only") << false << QStringList() << QStringLiteral("工行,建行,");
     }
@@ -212,8 +212,8 @@ private slots:
             child<QPushButton>(adjust, "按钮2")->click();
         });
         j.menuAction(QStringLiteral("期初调整"))->trigger();
-        QCOMPARE(
-            j.run.prompter.texts(), (QStringList {"确定要将上期现金余额调整为250.00吗", "上期现金余额已调整为250.00"}));
+        QCOMPARE(j.run.prompter.texts(),
+            (QStringList {u"确定要将上期现金余额调整为250.00吗"_qs, u"上期现金余额已调整为250.00"_qs}));
         QCOMPARE(j.fields(JournalField::CashBalance), Journal::shifted(cash, Money::fromCents(15000)));
         QCOMPARE(j.text("上期现金余额编辑框"), QStringLiteral("250.00"));
         QCOMPARE(j.text("现余报编辑框"), Journal::shifted(cash, Money::fromCents(15000)).last());
@@ -230,11 +230,14 @@ private slots:
         QTest::addColumn<QStringList>("balances");
         QTest::addColumn<QString>("account");
         QTest::newRow("empty period, confirmed")
-            << 0 << -1 << 2 << QStringLiteral("ok") << QStringList {"10.00", "20.00", "30.00"} << QStringLiteral("2");
+            << 0 << -1 << 2 << QStringLiteral("ok") << QStringList {u"10.00"_qs, u"20.00"_qs, u"30.00"_qs}
+            << QStringLiteral("2");
         QTest::newRow("after one record, cancelled")
-            << 1 << -1 << 2 << QStringLiteral("cancel") << QStringList {"11.00", "20.00", "30.00"} << QString();
+            << 1 << -1 << 2 << QStringLiteral("cancel") << QStringList {u"11.00"_qs, u"20.00"_qs, u"30.00"_qs}
+            << QString();
         QTest::newRow("a chosen row, another bank kind, closed by the frame")
-            << 3 << 2 << 3 << QStringLiteral("frame") << QStringList {"11.00", "19.00", "30.00"} << QString();
+            << 3 << 2 << 3 << QStringLiteral("frame") << QStringList {u"11.00"_qs, u"19.00"_qs, u"30.00"_qs}
+            << QString();
     }
 
     void bankEntryChoosesItsAccount()
@@ -257,7 +260,7 @@ private slots:
         ModalWatcher watcher;
         watcher.then([&](QDialog *choice) {
             for (int i = 1; i <= 3; ++i)
-                shown << child<QLineEdit>(choice, QString("编辑框%1").arg(7 + i).toUtf8().constData())->text();
+                shown << child<QLineEdit>(choice, QStringLiteral("编辑框%1").arg(7 + i).toUtf8().constData())->text();
             child<QAbstractButton>(choice, "单选框2")->click();
             if (how == QStringLiteral("ok"))
                 child<QPushButton>(choice, "选择银行帐号按钮1")->click();
@@ -271,7 +274,7 @@ private slots:
         // The kind chosen with the keys, down from the kind the form holds.
         for (int i = kinds->currentIndex(); i < kind; ++i)
             QTest::keyClick(kinds, Qt::Key_Down);
-        QCOMPARE(watcher.seen, QStringList {"BankAccountChoiceWindow"});
+        QCOMPARE(watcher.seen, QStringList {u"BankAccountChoiceWindow"_qs});
         QCOMPARE(shown, balances);
         QCOMPARE(j.window->model().draft().bankAccount, account);
     }

@@ -108,7 +108,8 @@ private slots:
 
         QCOMPARE(f.run.prompter.texts(), QStringList());
         QCOMPARE(f.rowCells(2),
-            (QStringList {"3", "收房租", "1,680.32", "", "1,783.32", "", "", "50.00", "2021年3月3日", ""}));
+            (QStringList {u"3"_qs, u"收房租"_qs, u"1,680.32"_qs, u""_qs, u"1,783.32"_qs, u""_qs, u""_qs, u"50.00"_qs,
+                u"2021年3月3日"_qs, u""_qs}));
         QCOMPARE(f.rowCount(), 4);
         QCOMPARE(f.text("现收报编辑框"), QStringLiteral("1683.32"));
         QCOMPARE(f.text("现余报编辑框"), QStringLiteral("1783.32"));
@@ -221,7 +222,7 @@ private slots:
         f.open();
         f.typeAmount(QStringLiteral("5"));
         f.button("保存")->click();
-        QCOMPARE(f.run.prompter.texts(), QStringList {"请选择登账科目"});
+        QCOMPARE(f.run.prompter.texts(), QStringList {u"请选择登账科目"_qs});
         QCOMPARE(f.run.prompter.shown.last().flags, 0);
         QCOMPARE(f.run.prompter.shown.last().caption, QString());
 
@@ -284,7 +285,7 @@ private slots:
         Form f;
         f.open();
         f.control<QDateEdit>("日期框1")->setDate(QDate(2021, 2, 27));
-        QCOMPARE(f.run.prompter.texts(), QStringList {"日期选择错误！"});
+        QCOMPARE(f.run.prompter.texts(), QStringList {u"日期选择错误！"_qs});
         QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlag::IconStop));
         QCOMPARE(f.run.prompter.shown.first().caption, QStringLiteral("错误"));
         f.control<QDateEdit>("日期框1")->setDate(QDate(2021, 3, 1));
@@ -315,12 +316,12 @@ private slots:
         f.leaveAmount();
         f.button("首页按钮")->click();
         f.button("修改")->click();
-        QCOMPARE(f.run.prompter.texts(), QStringList {"修改成功"});
+        QCOMPARE(f.run.prompter.texts(), QStringList {u"修改成功"_qs});
         QCOMPARE(f.run.prompter.shown.last().flags, 0);
         QCOMPARE(f.period.field(43, JournalField::CashIn), QStringLiteral("50.00"));
         QCOMPARE(f.period.field(45, JournalField::CashBalance), QStringLiteral("1142.00"));
         QCOMPARE(f.period.field(1, JournalField::CashIn), QStringLiteral("1.00"));
-        QCOMPARE(f.rowCells(2).mid(0, 5), (QStringList {"43", "收入43", "50.00", "", "1,053.00"}));
+        QCOMPARE(f.rowCells(2).mid(0, 5), (QStringList {u"43"_qs, u"收入43"_qs, u"50.00"_qs, u""_qs, u"1,053.00"_qs}));
         QCOMPARE(f.text("现收报编辑框"), QStringLiteral("1042.00"));
         QCOMPARE(f.text("编号编辑框"), QStringLiteral("46"));
         QCOMPARE(f.text("金额编辑框"), QString());
@@ -330,14 +331,17 @@ private slots:
         f.clickRow(3); // record 44
         f.run.prompter.answerNext(MessageAnswer::Cancel);
         f.button("删除")->click();
-        QCOMPARE(f.run.prompter.texts(), QStringList {"确认要删除该笔账吗？"});
+        QCOMPARE(f.run.prompter.texts(), QStringList {u"确认要删除该笔账吗？"_qs});
         QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlag::OkCancel));
         QCOMPARE(f.run.prompter.shown.last().caption, QStringLiteral("询问"));
         QCOMPARE(f.period.field(44, JournalField::Status), QString());
 
         f.button("删除")->click();
-        QCOMPARE(f.run.prompter.texts(), (QStringList {"确认要删除该笔账吗？", "确认要删除该笔账吗？", "删除成功"}));
-        QCOMPARE(f.rowCells(3), (QStringList {"44", "", "", "", "1,053.00", "", "", "50.00", "2021年3月2日", "删除"}));
+        QCOMPARE(f.run.prompter.texts(),
+            (QStringList {u"确认要删除该笔账吗？"_qs, u"确认要删除该笔账吗？"_qs, u"删除成功"_qs}));
+        QCOMPARE(f.rowCells(3),
+            (QStringList {u"44"_qs, u""_qs, u""_qs, u""_qs, u"1,053.00"_qs, u""_qs, u""_qs, u"50.00"_qs,
+                u"2021年3月2日"_qs, u"删除"_qs}));
         QCOMPARE(f.text("现收报编辑框"), QStringLiteral("998.00"));
         QCOMPARE(f.text("现余报编辑框"), QStringLiteral("1098.00"));
         QCOMPARE(f.entryButtons(), QStringLiteral("0001"));
@@ -347,7 +351,7 @@ private slots:
         QCOMPARE(f.entryButtons(), QStringLiteral("0010"));
         f.run.prompter.clear();
         f.button("新增")->click();
-        QCOMPARE(f.run.prompter.texts(), QStringList {"输入新的账务信息，增加新的凭证。"});
+        QCOMPARE(f.run.prompter.texts(), QStringList {u"输入新的账务信息，增加新的凭证。"_qs});
         QCOMPARE(f.run.prompter.shown.last().flags, int(MessageFlag::IconInformation));
         QCOMPARE(f.kindCombo()->currentIndex(), -1);
         QCOMPARE(f.reasonCombo()->currentText(), QString());
@@ -442,7 +446,7 @@ private slots:
             return answer;
         });
         f.chooseKind(2);
-        QCOMPARE(asked, (QList<QStringList> {{"工行", "农行"}, {"10.00", "40.00"}}));
+        QCOMPARE(asked, (QList<QStringList> {{u"工行"_qs, u"农行"_qs}, {u"10.00"_qs, u"40.00"_qs}}));
         f.typeAmount(QStringLiteral("5"));
         f.button("保存")->click();
         QCOMPARE(f.period.field(1, JournalField::BankAccountNumber), QStringLiteral("2"));
@@ -452,7 +456,7 @@ private slots:
         asked.clear();
         answer.reset();
         f.chooseKind(3);
-        QCOMPARE(asked.value(1), (QStringList {"10.00", "45.00"}));
+        QCOMPARE(asked.value(1), (QStringList {u"10.00"_qs, u"45.00"_qs}));
         f.typeAmount(QStringLiteral("1"));
         f.button("保存")->click();
         QCOMPARE(f.period.field(2, JournalField::BankAccountNumber), QString());

@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(f.window->windowTitle(), QStringLiteral(" Tolvane"));
         QCOMPARE(f.text("编号编辑框"), QStringLiteral("46"));
         QVERIFY(!f.control<QLineEdit>("编号编辑框")->isEnabled());
-        QCOMPARE(f.firstCells(), (QStringList {"41", "42", "43", "44", "45", ""}));
+        QCOMPARE(f.firstCells(), (QStringList {u"41"_qs, u"42"_qs, u"43"_qs, u"44"_qs, u"45"_qs, u""_qs}));
         QCOMPARE(f.cell(5, 1), QStringLiteral("小  计"));
         QCOMPARE(f.list()->model()->index(0, 0).data(Qt::UserRole).toLongLong(), qint64(41));
         QCOMPARE(f.counters(), QStringLiteral("共 3 页|当前第：3 页|共有 45 笔"));
@@ -114,7 +114,7 @@ private slots:
         Fixture f;
         f.open();
         QCOMPARE(f.text("编号编辑框"), QStringLiteral("1"));
-        QCOMPARE(f.firstCells(), QStringList {""});
+        QCOMPARE(f.firstCells(), QStringList {u""_qs});
         QCOMPARE(f.counters(), QStringLiteral("共 0 页|当前第：1 页|共有 0 笔"));
         QCOMPARE(f.enabledPageButtons(), QStringLiteral("0000"));
         QCOMPARE(f.text("现余报编辑框"), QStringLiteral("100.00"));
@@ -135,7 +135,7 @@ private slots:
         Fixture f(0, today);
         f.open();
         QCOMPARE(f.statusTexts(),
-            (QStringList {"  当 前 账 套 ： 测试账套", "  操 作 期 间 ： 2021年3月1日", timePart, ""}));
+            (QStringList {u"  当 前 账 套 ： 测试账套"_qs, u"  操 作 期 间 ： 2021年3月1日"_qs, timePart, u""_qs}));
     }
 
     // The per-account columns follow the period's accounts at every reload.
@@ -149,8 +149,8 @@ private slots:
         const QStringList titles = f.columnTitles();
         QCOMPARE(titles.size(), 19);
         QCOMPARE(titles.mid(10),
-            (QStringList {"工行（收）", "工行（支）", "工行（余）", "农行（收）", "农行（支）", "农行（余）",
-                "建行（收）", "建行（支）", "建行（余）"}));
+            (QStringList {u"工行（收）"_qs, u"工行（支）"_qs, u"工行（余）"_qs, u"农行（收）"_qs, u"农行（支）"_qs,
+                u"农行（余）"_qs, u"建行（收）"_qs, u"建行（支）"_qs, u"建行（余）"_qs}));
         QList<int> widths;
         for (int c = 0; c < titles.size(); ++c)
             widths << f.list()->header()->sectionSize(c);
@@ -260,7 +260,7 @@ private slots:
         f.run.prompter.answerNext(answer);
         f.menuAction(QStringLiteral("退出系统"))->trigger();
         QCOMPARE(f.run.prompter.texts(),
-            QStringList {"建议您备份账套数据库，以免在系统出现故障时进行数据库恢复，确定要关闭Tolvane系统吗？"});
+            QStringList {u"建议您备份账套数据库，以免在系统出现故障时进行数据库恢复，确定要关闭Tolvane系统吗？"_qs});
         QCOMPARE(f.run.prompter.shown.first().flags, 36);
         QCOMPARE(f.run.prompter.shown.first().caption, QStringLiteral("询问"));
         const bool yes = answer == MessageAnswer::Yes;
@@ -287,7 +287,7 @@ private slots:
         f.menuAction(QStringLiteral("事由摘要"))->trigger();
         f.control<QToolButton>("凭证图片")->click();
         f.menuAction(QStringLiteral("登帐核准"))->trigger(); // bound to nothing
-        QCOMPARE(f.run.prompter.texts(), (QStringList {"此功能尚未完成", "此功能尚未完成"}));
+        QCOMPARE(f.run.prompter.texts(), (QStringList {u"此功能尚未完成"_qs, u"此功能尚未完成"_qs}));
         QCOMPARE(f.run.prompter.shown.first().caption, QStringLiteral("提示"));
         QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlag::IconInformation));
         const QList<QAction *> toolbar = f.control<QToolBar>("工具条")->actions();

@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(f.passwordBox()->text(), mask);
 
         f.signIn(QString());
-        f.signIn(QString(""));
+        f.signIn(QStringLiteral(""));
         f.signIn(QStringLiteral("6173"));
         QCOMPARE(f.run.prompter.texts(), (QStringList {tryAgain, tryAgain, refused}));
         QVERIFY(f.state().currentUser.isEmpty());

@@ -115,17 +115,18 @@ private slots:
         QTest::addColumn<QStringList>("buttons"); // object name = text
         QTest::addColumn<QStringList>("passwordBoxes");
         QTest::newRow("add") << "add" << QStringLiteral("添加新用户")
-                             << QStringList {"用户名=用户编辑框", "输入口令=口令编辑框", "复核口令=复核口令编辑框"}
-                             << QStringList {"确定按钮=确   定", "取消按钮=取   消"}
-                             << QStringList {"口令编辑框", "复核口令编辑框"};
+                             << QStringList {u"用户名=用户编辑框"_qs, u"输入口令=口令编辑框"_qs,
+                                    u"复核口令=复核口令编辑框"_qs}
+                             << QStringList {u"确定按钮=确   定"_qs, u"取消按钮=取   消"_qs}
+                             << QStringList {u"口令编辑框"_qs, u"复核口令编辑框"_qs};
         QTest::newRow("password") << "password" << QStringLiteral("修改用户口令")
-                                  << QStringList {"用户名=用户编辑框", "原口令=原口令编辑框", "新口令=新口令编辑框",
-                                         "复核口令=复核口令编辑框"}
-                                  << QStringList {"确定按钮=确   定", "取消按钮=取   消"}
-                                  << QStringList {"原口令编辑框", "新口令编辑框", "复核口令编辑框"};
+                                  << QStringList {u"用户名=用户编辑框"_qs, u"原口令=原口令编辑框"_qs,
+                                         u"新口令=新口令编辑框"_qs, u"复核口令=复核口令编辑框"_qs}
+                                  << QStringList {u"确定按钮=确   定"_qs, u"取消按钮=取   消"_qs}
+                                  << QStringList {u"原口令编辑框"_qs, u"新口令编辑框"_qs, u"复核口令编辑框"_qs};
         QTest::newRow("delete") << "delete" << QStringLiteral("删除用户")
-                                << QStringList {"请选择要删除的用户=用户组合框"}
-                                << QStringList {"删除按钮=删  除(&D)", "取消按钮=取  消(&X)"} << QStringList();
+                                << QStringList {u"请选择要删除的用户=用户组合框"_qs}
+                                << QStringList {u"删除按钮=删  除(&D)"_qs, u"取消按钮=取  消(&X)"_qs} << QStringList();
     }
 
     void formsHoldTheirControls()

@@ -99,9 +99,10 @@ public:
     QPointer<QWidget> window;
 };
 
-const QStringList builtWindows {"SignInWindow", "AddUserWindow", "ChangePasswordWindow", "DeleteUserWindow",
-    "BookChooserWindow", "DeletePeriodWindow", "NewBookWindow", "NewPeriodWindow", "AddBankAccountWindow",
-    "BankAccountsWindow", "BankAccountChoiceWindow", "OpeningAdjustWindow", "JournalWindow"};
+const QStringList builtWindows {u"SignInWindow"_qs, u"AddUserWindow"_qs, u"ChangePasswordWindow"_qs,
+    u"DeleteUserWindow"_qs, u"BookChooserWindow"_qs, u"DeletePeriodWindow"_qs, u"NewBookWindow"_qs,
+    u"NewPeriodWindow"_qs, u"AddBankAccountWindow"_qs, u"BankAccountsWindow"_qs, u"BankAccountChoiceWindow"_qs,
+    u"OpeningAdjustWindow"_qs, u"JournalWindow"_qs};
 
 } // namespace
 
@@ -117,80 +118,90 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("SignInWindow") << "SignInWindow"
-                                      << QStringList {"window=Tolvane", "透明标签1=用户姓名",
-                                             "用户组合框:label=用户姓名", "透明标签2=用户口令",
-                                             "口令编辑框:label=用户口令", "选择框1=记住密码",
-                                             "透明标签4=（初始：6173）", "登录按钮=登  录(&I)", "取消按钮=取  消(&X)"};
+                                      << QStringList {u"window=Tolvane"_qs, u"透明标签1=用户姓名"_qs,
+                                             u"用户组合框:label=用户姓名"_qs, u"透明标签2=用户口令"_qs,
+                                             u"口令编辑框:label=用户口令"_qs, u"选择框1=记住密码"_qs,
+                                             u"透明标签4=（初始：6173）"_qs, u"登录按钮=登  录(&I)"_qs,
+                                             u"取消按钮=取  消(&X)"_qs};
         QTest::newRow("AddUserWindow") << "AddUserWindow"
-                                       << QStringList {"window=添加新用户", "透明标签1=用户名",
-                                              "用户编辑框:label=用户名", "口令编辑框:label=输入口令",
-                                              "复核口令编辑框:label=复核口令", "确定按钮=确   定", "取消按钮=取   消"};
+                                       << QStringList {u"window=添加新用户"_qs, u"透明标签1=用户名"_qs,
+                                              u"用户编辑框:label=用户名"_qs, u"口令编辑框:label=输入口令"_qs,
+                                              u"复核口令编辑框:label=复核口令"_qs, u"确定按钮=确   定"_qs,
+                                              u"取消按钮=取   消"_qs};
         QTest::newRow("ChangePasswordWindow")
             << "ChangePasswordWindow"
-            << QStringList {"window=修改用户口令", "用户编辑框:label=用户名", "原口令编辑框:label=原口令",
-                   "新口令编辑框:label=新口令", "复核口令编辑框:label=复核口令", "确定按钮=确   定",
-                   "取消按钮=取   消"};
+            << QStringList {u"window=修改用户口令"_qs, u"用户编辑框:label=用户名"_qs, u"原口令编辑框:label=原口令"_qs,
+                   u"新口令编辑框:label=新口令"_qs, u"复核口令编辑框:label=复核口令"_qs, u"确定按钮=确   定"_qs,
+                   u"取消按钮=取   消"_qs};
         QTest::newRow("DeleteUserWindow") << "DeleteUserWindow"
-                                          << QStringList {"window=删除用户", "透明标签1=请选择要删除的用户",
-                                                 "删除按钮=删  除(&D)", "取消按钮=取  消(&X)"};
+                                          << QStringList {u"window=删除用户"_qs, u"透明标签1=请选择要删除的用户"_qs,
+                                                 u"删除按钮=删  除(&D)"_qs, u"取消按钮=取  消(&X)"_qs};
         QTest::newRow("BookChooserWindow")
             << "BookChooserWindow"
-            << QStringList {"window=Tolvane", "标签3=选择操作账套：", "列表框1:label=选择操作账套：",
-                   "标签2=选择账务期间：", "列表框2:label=选择账务期间：", "打开按钮=打  开",
-                   "menu:账套管理=新建账套|删除账套|新建期间|删除期间|退出系统",
-                   "menu:用户配置=重登录|-|添加用户|删除用户|-|修改口令|-|备份用户信息|还原用户信息"};
+            << QStringList {u"window=Tolvane"_qs, u"标签3=选择操作账套："_qs, u"列表框1:label=选择操作账套："_qs,
+                   u"标签2=选择账务期间："_qs, u"列表框2:label=选择账务期间："_qs, u"打开按钮=打  开"_qs,
+                   u"menu:账套管理=新建账套|删除账套|新建期间|删除期间|退出系统"_qs,
+                   u"menu:用户配置=重登录|-|添加用户|删除用户|-|修改口令|-|备份用户信息|还原用户信息"_qs};
         QTest::newRow("DeletePeriodWindow")
             << "DeletePeriodWindow"
-            << QStringList {"window=删除期间", "编辑框1:label=账套名称：", "单位编辑框:label=单位名称：",
-                   "上期现金结余编辑框:label=现金初额：", "上期银行结余编辑框:label=银行初额：",
-                   "日期框1:label=开始日期：", "删除按钮=删  除", "关闭按钮=关  闭"};
+            << QStringList {u"window=删除期间"_qs, u"编辑框1:label=账套名称："_qs, u"单位编辑框:label=单位名称："_qs,
+                   u"上期现金结余编辑框:label=现金初额："_qs, u"上期银行结余编辑框:label=银行初额："_qs,
+                   u"日期框1:label=开始日期："_qs, u"删除按钮=删  除"_qs, u"关闭按钮=关  闭"_qs};
         QTest::newRow("NewBookWindow") << "NewBookWindow"
-                                       << QStringList {"window=新建账套", "日期框1:label=初始日期：",
-                                              "编辑框2:label=第", "编辑框1:label=账套名称：",
-                                              "单位编辑框:label=单位名称：", "上期现金结余编辑框:label=现金初额：",
-                                              "上期银行结余编辑框:label=银行初额：", "多账户=银行多账户",
-                                              "新建账套按钮=新建账套", "按钮2=关  闭"};
+                                       << QStringList {u"window=新建账套"_qs, u"日期框1:label=初始日期："_qs,
+                                              u"编辑框2:label=第"_qs, u"编辑框1:label=账套名称："_qs,
+                                              u"单位编辑框:label=单位名称："_qs,
+                                              u"上期现金结余编辑框:label=现金初额："_qs,
+                                              u"上期银行结余编辑框:label=银行初额："_qs, u"多账户=银行多账户"_qs,
+                                              u"新建账套按钮=新建账套"_qs, u"按钮2=关  闭"_qs};
         QTest::newRow("NewPeriodWindow") << "NewPeriodWindow"
-                                         << QStringList {"window=新建期间", "编辑框1:label=账套名称：",
-                                                "单位编辑框:label=单位名称：", "上期现金结余编辑框:label=现金初额：",
-                                                "上期银行结余编辑框:label=银行初额：", "日期框1:label=开始日期：",
-                                                "编辑框2:label=第", "多账户=银行多账户", "新建期间按钮=新建期间",
-                                                "按钮2=关  闭"};
-        QTest::newRow("AddBankAccountWindow") << "AddBankAccountWindow"
-                                              << QStringList {"编辑框1:label=期初余额（元）：",
-                                                     "添加银行账户按钮1=添  加", "按钮3=删  除", "按钮2=关  闭"};
+                                         << QStringList {u"window=新建期间"_qs, u"编辑框1:label=账套名称："_qs,
+                                                u"单位编辑框:label=单位名称："_qs,
+                                                u"上期现金结余编辑框:label=现金初额："_qs,
+                                                u"上期银行结余编辑框:label=银行初额："_qs,
+                                                u"日期框1:label=开始日期："_qs, u"编辑框2:label=第"_qs,
+                                                u"多账户=银行多账户"_qs, u"新建期间按钮=新建期间"_qs,
+                                                u"按钮2=关  闭"_qs};
+        QTest::newRow("AddBankAccountWindow")
+            << "AddBankAccountWindow"
+            << QStringList {u"编辑框1:label=期初余额（元）："_qs, u"添加银行账户按钮1=添  加"_qs, u"按钮3=删  除"_qs,
+                   u"按钮2=关  闭"_qs};
         QTest::newRow("BankAccountsWindow") << "BankAccountsWindow"
-                                            << QStringList {"编辑框1:label=期初余额（元）：", "按钮1=添  加",
-                                                   "按钮4=调  整", "按钮3=删  除", "按钮2=关  闭"};
-        QTest::newRow("BankAccountChoiceWindow") << "BankAccountChoiceWindow"
-                                                 << QStringList {"透明标签1=银 行 账 户", "透明标签2=当 前 余 额",
-                                                        "透明标签3=选  择", "选择银行帐号按钮1=确  定", "按钮2=取  消"};
+                                            << QStringList {u"编辑框1:label=期初余额（元）："_qs, u"按钮1=添  加"_qs,
+                                                   u"按钮4=调  整"_qs, u"按钮3=删  除"_qs, u"按钮2=关  闭"_qs};
+        QTest::newRow("BankAccountChoiceWindow")
+            << "BankAccountChoiceWindow"
+            << QStringList {u"透明标签1=银 行 账 户"_qs, u"透明标签2=当 前 余 额"_qs, u"透明标签3=选  择"_qs,
+                   u"选择银行帐号按钮1=确  定"_qs, u"按钮2=取  消"_qs};
         QTest::newRow("OpeningAdjustWindow")
             << "OpeningAdjustWindow"
-            << QStringList {"window=期初调整", "标签4=账套名称：", "编辑框1:label=账套名称：", "标签5=单位名称：",
-                   "标签6=现金初额：", "标签7=银行初额：", "多账户=银行多账户", "标签8=开始日期：", "标签2=第",
-                   "标签1=期", "调整按钮=调  整", "按钮2=关  闭"};
+            << QStringList {u"window=期初调整"_qs, u"标签4=账套名称："_qs, u"编辑框1:label=账套名称："_qs,
+                   u"标签5=单位名称："_qs, u"标签6=现金初额："_qs, u"标签7=银行初额："_qs, u"多账户=银行多账户"_qs,
+                   u"标签8=开始日期："_qs, u"标签2=第"_qs, u"标签1=期"_qs, u"调整按钮=调  整"_qs, u"按钮2=关  闭"_qs};
         QTest::newRow("JournalWindow")
             << "JournalWindow"
-            << QStringList {"window= Tolvane", "工具条按钮0=登账核准", "工具条按钮1=查阅统计",
-                   "工具条按钮1:tip=台账查阅", "工具条按钮2=期末结账", "工具条按钮3=反结账", "工具条按钮5=打印",
-                   "工具条按钮6=Excle导入", "工具条按钮6:tip=Excle台账导入系统", "工具条按钮7=导出Excel",
-                   "工具条按钮7:tip=文件导出Excel格式", "工具条按钮8=设置维护", "工具条按钮10=资产权债",
-                   "工具条按钮10:tip=资产权债管理", "工具条按钮11=财务公示", "工具条按钮12=退出账务",
-                   "menu:账务处理=登帐核准|台账查阅|期末结账|反结账|导入Excle|退出系统",
-                   "menu:系统维护=期初调整|事由摘要|数据备份|恢复数据", "menu:帮助=关于|小经验", "托盘=退出|账务",
-                   "分组框1= 账 务 处 理", "标签1=科目名称：", "科目组合框:label=科目名称：", "标签4=时    间：",
-                   "日期框1:label=时    间：", "标签2=事    由：", "事由组合框:label=事    由：", "摘要库=摘要库",
-                   "标签3=金    额：", "金额编辑框:label=金    额：", "超级按钮1=计算器", "标签13=编    号：",
-                   "债权债务=债权债务固定资产", "凭证图片=凭证图片", "标签15=大    写：", "保存=保  存", "修改=修  改",
-                   "删除=删  除", "新增=新  增", "分组框2=  即 时 信 息 播 报", "标签8=现金收入：", "标签5=银行收入：",
-                   "标签6=现金支出：", "标签10=银行支出：", "标签9=现金结余：", "标签12=银行结余：",
-                   "分组框3= 上 期 结 余", "标签11=现金余额：", "标签7=银行余额：",
-                   "超级列表框1=编 号|        事          由|现金收入  |现金支出  |"
+            << QStringList {u"window= Tolvane"_qs, u"工具条按钮0=登账核准"_qs, u"工具条按钮1=查阅统计"_qs,
+                   u"工具条按钮1:tip=台账查阅"_qs, u"工具条按钮2=期末结账"_qs, u"工具条按钮3=反结账"_qs,
+                   u"工具条按钮5=打印"_qs, u"工具条按钮6=Excle导入"_qs, u"工具条按钮6:tip=Excle台账导入系统"_qs,
+                   u"工具条按钮7=导出Excel"_qs, u"工具条按钮7:tip=文件导出Excel格式"_qs, u"工具条按钮8=设置维护"_qs,
+                   u"工具条按钮10=资产权债"_qs, u"工具条按钮10:tip=资产权债管理"_qs, u"工具条按钮11=财务公示"_qs,
+                   u"工具条按钮12=退出账务"_qs,
+                   u"menu:账务处理=登帐核准|台账查阅|期末结账|反结账|导入Excle|退出系统"_qs,
+                   u"menu:系统维护=期初调整|事由摘要|数据备份|恢复数据"_qs, u"menu:帮助=关于|小经验"_qs,
+                   u"托盘=退出|账务"_qs, u"分组框1= 账 务 处 理"_qs, u"标签1=科目名称："_qs,
+                   u"科目组合框:label=科目名称："_qs, u"标签4=时    间："_qs, u"日期框1:label=时    间："_qs,
+                   u"标签2=事    由："_qs, u"事由组合框:label=事    由："_qs, u"摘要库=摘要库"_qs,
+                   u"标签3=金    额："_qs, u"金额编辑框:label=金    额："_qs, u"超级按钮1=计算器"_qs,
+                   u"标签13=编    号："_qs, u"债权债务=债权债务固定资产"_qs, u"凭证图片=凭证图片"_qs,
+                   u"标签15=大    写："_qs, u"保存=保  存"_qs, u"修改=修  改"_qs, u"删除=删  除"_qs, u"新增=新  增"_qs,
+                   u"分组框2=  即 时 信 息 播 报"_qs, u"标签8=现金收入："_qs, u"标签5=银行收入："_qs,
+                   u"标签6=现金支出："_qs, u"标签10=银行支出："_qs, u"标签9=现金结余："_qs, u"标签12=银行结余："_qs,
+                   u"分组框3= 上 期 结 余"_qs, u"标签11=现金余额："_qs, u"标签7=银行余额："_qs,
+                   u"超级列表框1=编 号|        事          由|现金收入  |现金支出  |"
                    "现金余额    |银行收入  |银行支出  |银行余额    |日          期|"
-                   "备      注",
-                   "首页按钮=首  页", "上一页按钮=上一页", "下一页按钮=下一页", "尾页按钮=尾  页", "跳到按钮=跳到",
-                   "每页显示透明标签=每页显示："};
+                   "备      注"_qs,
+                   u"首页按钮=首  页"_qs, u"上一页按钮=上一页"_qs, u"下一页按钮=下一页"_qs, u"尾页按钮=尾  页"_qs,
+                   u"跳到按钮=跳到"_qs, u"每页显示透明标签=每页显示："_qs};
     }
 
     void texts()

@@ -159,16 +159,16 @@ bool writeFileBytes(const QString &path, const QByteArray &bytes)
 bool spoilOrMend(JournalPeriod &period, const QString &cause, bool spoil)
 {
     const PeriodSettings settings = period.settings();
-    if (cause == "cash opening not an amount")
+    if (cause == u"cash opening not an amount")
         return settings.setText(PeriodSettings::openingCash, spoil ? QStringLiteral("abc") : QStringLiteral("100.00"));
-    if (cause == "bank opening missing") {
+    if (cause == u"bank opening missing") {
         if (!spoil)
             return settings.setText(PeriodSettings::openingBank, QStringLiteral("50.00"));
         QByteArray text = fileBytes(settings.path());
         text.replace("sqyhjy = 50.00", "");
         return writeFileBytes(settings.path(), text);
     }
-    if (cause == "settings not UTF-8") {
+    if (cause == u"settings not UTF-8") {
         QByteArray text = fileBytes(settings.path());
         const QByteArray unitName = "dwmc = \xb4\xe5\xce\xaf\xbb\xe1\n"; // 村委会 in GBK
         if (spoil)
@@ -177,7 +177,7 @@ bool spoilOrMend(JournalPeriod &period, const QString &cause, bool spoil)
             text.replace(unitName, "");
         return writeFileBytes(settings.path(), text);
     }
-    if (cause == "more than seven accounts") {
+    if (cause == u"more than seven accounts") {
         QStringList names;
         QStringList openings;
         for (int k = 1; spoil && k <= 8; ++k) {
@@ -187,21 +187,21 @@ bool spoilOrMend(JournalPeriod &period, const QString &cause, bool spoil)
         period.setAccounts(names, openings);
         return true;
     }
-    if (cause == "field type changed")
+    if (cause == u"field type changed")
         return period.runSql(QByteArray("UPDATE catalogue SET type='") + (spoil ? "integer" : "text")
             + "' WHERE position=" + QByteArray::number(JournalField::CashOut));
-    if (cause == "fields missing") {
+    if (cause == u"fields missing") {
         QByteArray sql = "DELETE FROM catalogue WHERE position > 20;";
         for (int n = 21; n <= JournalField::Count; ++n)
             sql += "ALTER TABLE records DROP COLUMN c" + QByteArray::number(n) + ';';
         return spoil && period.runSql(sql);
     }
-    if (cause == "stored amount not an amount")
+    if (cause == u"stored amount not an amount")
         return period.runSql(QByteArray("UPDATE records SET c3='") + (spoil ? "1..2" : "10.00") + "' WHERE recno=1");
-    if (cause == "stored amount not UTF-8")
+    if (cause == u"stored amount not UTF-8")
         return period.runSql(
             QByteArray("UPDATE records SET c4=") + (spoil ? "CAST(x'33b5' AS TEXT)" : "'3.00'") + " WHERE recno=2");
-    if (cause == "repair not written") {
+    if (cause == u"repair not written") {
         // A wrong stored balance, which the reload cannot rewrite while another writer holds the table.
         period.table().gotoRecord(2);
         return !spoil || period.table().writeField(JournalField::CashBalance, QStringLiteral("1.00"));
@@ -213,7 +213,7 @@ bool spoilOrMend(JournalPeriod &period, const QString &cause, bool spoil)
 // A save of 1.00 in cash, or a modify of record 1 to 20.00, or the delete of record 1.
 EntryOutcome writeEntry(JournalModel &model, const QString &operation)
 {
-    if (operation == "save") {
+    if (operation == u"save") {
         model.draft().date = QDate(2021, 3, 5);
         model.draft().amount = QStringLiteral("1");
         model.chooseKind(EntryKind::CashIn);
@@ -222,7 +222,7 @@ EntryOutcome writeEntry(JournalModel &model, const QString &operation)
     model.showFirstPage();
     if (!chooseJournalRecord(model, 1))
         qFatal("record 1 not shown");
-    if (operation == "modify") {
+    if (operation == u"modify") {
         model.draft().amount = QStringLiteral("20");
         return model.modifyChosenEntry();
     }
@@ -250,22 +250,24 @@ private slots:
                              const char *bank, const QString &accounts, const char *count) {
             QTest::newRow(name) << mode << kind << amounts << cash << bank << accounts << count;
         };
-        row("one: 现金收入", "one", 0, "12.50,0,0,0", "113.50", "50.00", "", "0");
-        row("one: 现金支出", "one", 1, "0,12.50,0,0", "88.50", "50.00", "", "0");
-        row("one: 转帐收入", "one", 2, "0,0,12.50,0", "101.00", "62.50", "", "3");
-        row("one: 转帐支出", "one", 3, "0,0,0,12.50", "101.00", "37.50", "", "3");
-        row("one: 银行取现金", "one", 4, "12.50,0,0,12.50", "113.50", "37.50", "", "3");
-        row("one: 现金存银行", "one", 5, "0,12.50,12.50,0", "88.50", "62.50", "", "3");
-        row("one: no kind", "one", -1, "", "", "", "", "");
+        row("one: 现金收入", "one", 0, "12.50,0,0,0", "113.50", "50.00", u""_qs, "0");
+        row("one: 现金支出", "one", 1, "0,12.50,0,0", "88.50", "50.00", u""_qs, "0");
+        row("one: 转帐收入", "one", 2, "0,0,12.50,0", "101.00", "62.50", u""_qs, "3");
+        row("one: 转帐支出", "one", 3, "0,0,0,12.50", "101.00", "37.50", u""_qs, "3");
+        row("one: 银行取现金", "one", 4, "12.50,0,0,12.50", "113.50", "37.50", u""_qs, "3");
+        row("one: 现金存银行", "one", 5, "0,12.50,12.50,0", "88.50", "62.50", u""_qs, "3");
+        row("one: no kind", "one", -1, "", "", "", u""_qs, "");
         row("three: 现金收入", "chosen", 0, "12.50,0,0,0", "112.50", "55.00", before, "0");
         row("three: 现金支出", "chosen", 1, "0,12.50,0,0", "87.50", "55.00", before, "0");
-        row("three: 转帐收入", "chosen", 2, "0,0,12.50,0", "100.00", "67.50", "0,0,10.00;0,0,25.00;12.50,0,32.50", "3");
-        row("three: 转帐支出", "chosen", 3, "0,0,0,12.50", "100.00", "42.50", "0,0,10.00;0,0,25.00;0,12.50,7.50", "3");
-        row("three: 银行取现金", "chosen", 4, "12.50,0,0,12.50", "112.50", "42.50", "0,0,10.00;0,0,25.00;0,12.50,7.50",
+        row("three: 转帐收入", "chosen", 2, "0,0,12.50,0", "100.00", "67.50", u"0,0,10.00;0,0,25.00;12.50,0,32.50"_qs,
             "3");
-        row("three: 现金存银行", "chosen", 5, "0,12.50,12.50,0", "87.50", "67.50", "0,0,10.00;0,0,25.00;12.50,0,32.50",
+        row("three: 转帐支出", "chosen", 3, "0,0,0,12.50", "100.00", "42.50", u"0,0,10.00;0,0,25.00;0,12.50,7.50"_qs,
             "3");
-        row("three: no kind", "chosen", -1, "", "", "", "", "");
+        row("three: 银行取现金", "chosen", 4, "12.50,0,0,12.50", "112.50", "42.50",
+            u"0,0,10.00;0,0,25.00;0,12.50,7.50"_qs, "3");
+        row("three: 现金存银行", "chosen", 5, "0,12.50,12.50,0", "87.50", "67.50",
+            u"0,0,10.00;0,0,25.00;12.50,0,32.50"_qs, "3");
+        row("three: no kind", "chosen", -1, "", "", "", u""_qs, "");
         row("cancelled: 转帐收入", "cancelled", 2, "0,0,12.50,0", "100.00", "67.50", before, "");
         row("cancelled: 转帐支出", "cancelled", 3, "0,0,0,12.50", "100.00", "42.50", before, "");
         row("cancelled: 银行取现金", "cancelled", 4, "12.50,0,0,12.50", "112.50", "42.50", before, "");
@@ -299,10 +301,10 @@ private slots:
         QCOMPARE(outcome.record, qint64(2));
         const QStringList stored = e.period.record(2);
         QCOMPARE(stored.size(), 43);
-        QCOMPARE(stored.mid(0, 2), (QStringList {"2", "办公费"}));
+        QCOMPARE(stored.mid(0, 2), (QStringList {u"2"_qs, u"办公费"_qs}));
         QCOMPARE(stored.mid(2, 4).join(u','), amounts);
         QCOMPARE(QDateTime::fromString(stored[6], Qt::ISODate).date(), QDate(2021, 3, 5));
-        QCOMPARE(stored.mid(7, 4), (QStringList {"", QString::number(kind), cashBalance, bankBalance}));
+        QCOMPARE(stored.mid(7, 4), (QStringList {u""_qs, QString::number(kind), cashBalance, bankBalance}));
         QCOMPARE(stored.mid(11, 21), accountFields(accounts));
         e.run.state->periodTable.gotoRecord(2);
         QCOMPARE(e.run.state->periodTable.readField(JournalField::voucher(2)).toByteArray(), QByteArray("picture 2"));
@@ -648,9 +650,9 @@ private slots:
         const EntryOutcome outcome = e.model.deleteChosenEntry();
         QVERIFY2(outcome.isDone(), qPrintable(outcome.failure));
         QStringList deleted = e.period.record(4);
-        QCOMPARE(deleted.mid(0, 6), (QStringList {"4", "", "0", "0", "0", "0"}));
+        QCOMPARE(deleted.mid(0, 6), (QStringList {u"4"_qs, u""_qs, u"0"_qs, u"0"_qs, u"0"_qs, u"0"_qs}));
         QCOMPARE(deleted[JournalField::Date - 1], before[3][JournalField::Date - 1]);
-        QCOMPARE(deleted.mid(7, 2), (QStringList {"删除", "3"}));
+        QCOMPARE(deleted.mid(7, 2), (QStringList {u"删除"_qs, u"3"_qs}));
         for (int k = 1; k <= 7; ++k) {
             QCOMPARE(deleted[JournalField::accountIn(k) - 1], QStringLiteral("0"));
             QCOMPARE(deleted[JournalField::accountOut(k) - 1], QStringLiteral("0"));
@@ -682,8 +684,8 @@ private slots:
         e.model.draft().amount = QStringLiteral("30");
         QVERIFY(e.model.modifyChosenEntry().isDone());
         const QStringList reopened = e.period.record(4);
-        QCOMPARE(reopened.mid(2, 4), (QStringList {"30.00", "0", "0", "0"}));
-        QCOMPARE(reopened.mid(7, 2), (QStringList {"", "0"}));
+        QCOMPARE(reopened.mid(2, 4), (QStringList {u"30.00"_qs, u"0"_qs, u"0"_qs, u"0"_qs}));
+        QCOMPARE(reopened.mid(7, 2), (QStringList {u""_qs, u"0"_qs}));
         QCOMPARE(Money::parse(e.period.field(10, JournalField::CashBalance)),
             Money::parse(before[9][JournalField::CashBalance - 1]) + Money::fromCents(3000));
         QCOMPARE(Entries::totals(e.model), e.walkedTotals());
@@ -786,7 +788,7 @@ private slots:
         {
             std::optional<RecordTable> otherWriter;
             std::optional<RecordTable::Transaction> held;
-            if (cause == "repair not written") {
+            if (cause == u"repair not written") {
                 otherWriter.emplace();
                 QVERIFY(otherWriter->openTable(period.path()));
                 held.emplace(*otherWriter);
@@ -805,7 +807,7 @@ private slots:
         QCOMPARE(writeEntry(model, operation).failure, outcome.failure);
         QCOMPARE(period.tableBytes(), before);
 
-        if (cause == "fields missing")
+        if (cause == u"fields missing")
             return;
         QVERIFY(spoilOrMend(period, cause, false));
         QCOMPARE(model.reload(), QString());
@@ -823,16 +825,16 @@ private slots:
     void bankAccountChoiceBalances()
     {
         Entries e(true);
-        QCOMPARE(e.model.bankAccountChoiceBalances(), (QStringList {"10.00", "20.00", "20.00"}));
+        QCOMPARE(e.model.bankAccountChoiceBalances(), (QStringList {u"10.00"_qs, u"20.00"_qs, u"20.00"_qs}));
         QVERIFY(e.save(2, QStringLiteral("5"), 2).isDone());
         QVERIFY(e.save(3, QStringLiteral("1"), 3).isDone());
-        QCOMPARE(e.model.bankAccountChoiceBalances(), (QStringList {"10.00", "25.00", "19.00"}));
+        QCOMPARE(e.model.bankAccountChoiceBalances(), (QStringList {u"10.00"_qs, u"25.00"_qs, u"19.00"_qs}));
         QVERIFY(e.choose(2));
-        QCOMPARE(e.model.bankAccountChoiceBalances(), (QStringList {"10.00", "25.00", "20.00"}));
+        QCOMPARE(e.model.bankAccountChoiceBalances(), (QStringList {u"10.00"_qs, u"25.00"_qs, u"20.00"_qs}));
         QVERIFY(e.choose(1));
-        QCOMPARE(e.model.bankAccountChoiceBalances(), (QStringList {"10.00", "20.00", "20.00"}));
+        QCOMPARE(e.model.bankAccountChoiceBalances(), (QStringList {u"10.00"_qs, u"20.00"_qs, u"20.00"_qs}));
         e.model.startNewEntry();
-        QCOMPARE(e.model.bankAccountChoiceBalances(), (QStringList {"10.00", "25.00", "19.00"}));
+        QCOMPARE(e.model.bankAccountChoiceBalances(), (QStringList {u"10.00"_qs, u"25.00"_qs, u"19.00"_qs}));
     }
 };
 

@@ -59,32 +59,36 @@ private slots:
         QTest::addColumn<bool>("isEntry");
 
         const qint64 none = -1;
-        QTest::newRow("cash income") << QStringList {"12.5,0,0,0"} << 20 << none << qint64(1) << 0 << "12.50" << true;
+        QTest::newRow("cash income") << QStringList {u"12.5,0,0,0"_qs} << 20 << none << qint64(1) << 0 << "12.50"
+                                     << true;
         QTest::newRow("cash expense with thousands")
-            << QStringList {"0,1234.5,0,0"} << 20 << none << qint64(1) << 1 << "1234.50" << true;
-        QTest::newRow("transfer income") << QStringList {"0,0,3,0"} << 20 << none << qint64(1) << 2 << "3.00" << true;
+            << QStringList {u"0,1234.5,0,0"_qs} << 20 << none << qint64(1) << 1 << "1234.50" << true;
+        QTest::newRow("transfer income") << QStringList {u"0,0,3,0"_qs} << 20 << none << qint64(1) << 2 << "3.00"
+                                         << true;
         QTest::newRow("transfer expense with millions")
-            << QStringList {"0,0,0,1234567.8"} << 20 << none << qint64(1) << 3 << "1234567.80" << true;
-        QTest::newRow("bank to cash") << QStringList {"200,0,0,200"} << 20 << none << qint64(1) << 4 << "200.00"
+            << QStringList {u"0,0,0,1234567.8"_qs} << 20 << none << qint64(1) << 3 << "1234567.80" << true;
+        QTest::newRow("bank to cash") << QStringList {u"200,0,0,200"_qs} << 20 << none << qint64(1) << 4 << "200.00"
                                       << true;
-        QTest::newRow("cash to bank") << QStringList {"0,300,300,0"} << 20 << none << qint64(1) << 5 << "300.00"
+        QTest::newRow("cash to bank") << QStringList {u"0,300,300,0"_qs} << 20 << none << qint64(1) << 5 << "300.00"
                                       << true;
         QTest::newRow("0.00 is an amount")
-            << QStringList {"0.00,0,0,0"} << 20 << none << qint64(1) << 0 << "0.00" << true;
+            << QStringList {u"0.00,0,0,0"_qs} << 20 << none << qint64(1) << 0 << "0.00" << true;
         QTest::newRow("cash and bank income: the bank test comes later")
-            << QStringList {"1,0,3,0"} << 20 << none << qint64(1) << 2 << "3.00" << true;
+            << QStringList {u"1,0,3,0"_qs} << 20 << none << qint64(1) << 2 << "3.00" << true;
         QTest::newRow("all four amounts: cash expense with bank income")
-            << QStringList {"1,2,3,4"} << 20 << none << qint64(1) << 5 << "2.00" << true;
+            << QStringList {u"1,2,3,4"_qs} << 20 << none << qint64(1) << 5 << "2.00" << true;
         QTest::newRow("deleted entry keeps the kind and amount chosen before")
-            << QStringList {"0,0,0,7", "0,0,0,0"} << 20 << qint64(1) << qint64(2) << 3 << "7.00" << true;
+            << QStringList {u"0,0,0,7"_qs, u"0,0,0,0"_qs} << 20 << qint64(1) << qint64(2) << 3 << "7.00" << true;
         QTest::newRow("deleted entry with nothing chosen before")
-            << QStringList {"0,0,0,0"} << 20 << none << qint64(1) << -1 << "0" << true;
+            << QStringList {u"0,0,0,0"_qs} << 20 << none << qint64(1) << -1 << "0" << true;
         QTest::newRow("subtotal row: the page's cash expense, as cash to bank")
-            << QStringList {"1,0,0,0", "0,2.5,0,0", "0,0,3,0"} << 20 << none << qint64(0) << 5 << "2.50" << false;
+            << QStringList {u"1,0,0,0"_qs, u"0,2.5,0,0"_qs, u"0,0,3,0"_qs} << 20 << none << qint64(0) << 5 << "2.50"
+            << false;
         QTest::newRow("subtotal row of a page without amounts")
-            << QStringList {"0,0,0,0"} << 20 << qint64(1) << qint64(0) << 5 << "0.00" << false;
+            << QStringList {u"0,0,0,0"_qs} << 20 << qint64(1) << qint64(0) << 5 << "0.00" << false;
         QTest::newRow("subtotal row sums the page shown only")
-            << QStringList {"0,1,0,0", "0,1,0,0", "0,1000,0,0"} << 2 << none << qint64(0) << 5 << "1000.00" << false;
+            << QStringList {u"0,1,0,0"_qs, u"0,1,0,0"_qs, u"0,1000,0,0"_qs} << 2 << none << qint64(0) << 5 << "1000.00"
+            << false;
     }
 
     void rowChoiceGivesKindAndAmount()

@@ -108,23 +108,26 @@ private slots:
         QTest::addColumn<QStringList>("bankBalances");
         QTest::newRow("empty period") << "100.00"
                                       << "50" << QStringList()
-                                      << QStringList {"0.00", "0.00", "100.00", "0.00", "0.00", "50.00"}
+                                      << QStringList {u"0.00"_qs, u"0.00"_qs, u"100.00"_qs, u"0.00"_qs, u"0.00"_qs,
+                                             u"50.00"_qs}
                                       << QStringList() << QStringList();
         QTest::newRow("income, expense and a deleted entry")
             << "100.00"
-            << "0.00" << QStringList {"50.00,0,0,0", "0,30.5,0,0", "0,0,0,0,删除"}
-            << QStringList {"50.00", "30.50", "119.50", "0.00", "0.00", "0.00"}
-            << QStringList {"150.00", "119.50", "119.50"} << QStringList {"0.00", "0.00", "0.00"};
+            << "0.00" << QStringList {u"50.00,0,0,0"_qs, u"0,30.5,0,0"_qs, u"0,0,0,0,删除"_qs}
+            << QStringList {u"50.00"_qs, u"30.50"_qs, u"119.50"_qs, u"0.00"_qs, u"0.00"_qs, u"0.00"_qs}
+            << QStringList {u"150.00"_qs, u"119.50"_qs, u"119.50"_qs}
+            << QStringList {u"0.00"_qs, u"0.00"_qs, u"0.00"_qs};
         QTest::newRow("kind 4: cash drawn from the bank")
             << "10.00"
-            << "1000.00" << QStringList {"200.00,0,0,200.00"}
-            << QStringList {"200.00", "0.00", "210.00", "0.00", "200.00", "800.00"} << QStringList {"210.00"}
-            << QStringList {"800.00"};
+            << "1000.00" << QStringList {u"200.00,0,0,200.00"_qs}
+            << QStringList {u"200.00"_qs, u"0.00"_qs, u"210.00"_qs, u"0.00"_qs, u"200.00"_qs, u"800.00"_qs}
+            << QStringList {u"210.00"_qs} << QStringList {u"800.00"_qs};
         QTest::newRow("cents stay exact over many steps")
             << "0.10"
-            << "-0.20" << QStringList {"0.1,0,0,0.1", "0.2,0,0.3,0", "0,0.3,0,0.1", "1234.5,0,0,0"}
-            << QStringList {"1234.80", "0.30", "1234.60", "0.30", "0.20", "-0.10"}
-            << QStringList {"0.20", "0.40", "0.10", "1234.60"} << QStringList {"-0.30", "0.00", "-0.10", "-0.10"};
+            << "-0.20" << QStringList {u"0.1,0,0,0.1"_qs, u"0.2,0,0.3,0"_qs, u"0,0.3,0,0.1"_qs, u"1234.5,0,0,0"_qs}
+            << QStringList {u"1234.80"_qs, u"0.30"_qs, u"1234.60"_qs, u"0.30"_qs, u"0.20"_qs, u"-0.10"_qs}
+            << QStringList {u"0.20"_qs, u"0.40"_qs, u"0.10"_qs, u"1234.60"_qs}
+            << QStringList {u"-0.30"_qs, u"0.00"_qs, u"-0.10"_qs, u"-0.10"_qs};
     }
 
     void instantReportAndRunningBalances()
@@ -186,8 +189,8 @@ private slots:
         reopened.showLastPage();
         reopened.showFirstPage();
         QCOMPARE(reopened.reload(), QString());
-        QCOMPARE(
-            reportTexts(reopened.instantReport()), (QStringList {"465.00", "0.00", "565.00", "0.00", "0.00", "50.00"}));
+        QCOMPARE(reportTexts(reopened.instantReport()),
+            (QStringList {u"465.00"_qs, u"0.00"_qs, u"565.00"_qs, u"0.00"_qs, u"0.00"_qs, u"50.00"_qs}));
         QCOMPARE(period.tableBytes(), repaired);
     }
 
@@ -198,7 +201,7 @@ private slots:
         TempRunDirectory run;
         JournalPeriod period(run, QStringLiteral("999999999999999.99"), QStringLiteral("0"));
         QVERIFY(period.isOpen());
-        QVERIFY(period.append(amounts("999999999999999.99,0,0,0")));
+        QVERIFY(period.append(amounts(QStringLiteral("999999999999999.99,0,0,0"))));
         JournalModel model(run.state->periodTable, period.path());
         QCOMPARE(model.reload(), QString());
         QCOMPARE(period.field(1, JournalField::CashBalance), QStringLiteral("1999999999999999.98"));
@@ -251,7 +254,7 @@ private slots:
             const Money right = filled.balances[std::size_t(r - 1)][std::size_t(chain)];
             table.gotoRecord(r);
             QVERIFY(table.writeField(
-                balanceFields[chain], stored == "+1" ? (right + Money::fromCents(100)).toAmountText() : stored));
+                balanceFields[chain], stored == u"+1" ? (right + Money::fromCents(100)).toAmountText() : stored));
         }
 
         JournalModel model(table, period.path());
@@ -270,8 +273,8 @@ private slots:
             for (std::size_t c = 0; c < 5; ++c)
                 QCOMPARE(period.field(r, balanceFields[c]), filled.balances[std::size_t(r - 1)][c].toAmountText());
         }
-        QCOMPARE(
-            reportTexts(model.instantReport()), (QStringList {"820.00", "0.00", "920.00", "40.00", "0.00", "100.50"}));
+        QCOMPARE(reportTexts(model.instantReport()),
+            (QStringList {u"820.00"_qs, u"0.00"_qs, u"920.00"_qs, u"40.00"_qs, u"0.00"_qs, u"100.50"_qs}));
         for (int k = 1; k <= 3; ++k) {
             QCOMPARE(model.accountIncomeTotal(k), Money::fromCents(k == 1 ? 1400 : 1300));
             QCOMPARE(model.accountBalance(k), filled.balances.back()[std::size_t(k + 1)]);
@@ -370,11 +373,11 @@ private slots:
             QVERIFY(otherWriter.openTable(period.path()));
             RecordTable::Transaction held(otherWriter);
             QVERIFY(model.reload().startsWith(QStringLiteral("各笔账的余额重算失败，账簿未作改动：")));
-            QCOMPARE(storedFields(period, 2, JournalField::CashBalance), (QStringList {"0", "0"}));
+            QCOMPARE(storedFields(period, 2, JournalField::CashBalance), (QStringList {u"0"_qs, u"0"_qs}));
             QCOMPARE(model.instantReport().runningCashBalance, Money::fromCents(10300));
         }
         QCOMPARE(model.reload(), QString());
-        QCOMPARE(storedFields(period, 2, JournalField::CashBalance), (QStringList {"101.00", "103.00"}));
+        QCOMPARE(storedFields(period, 2, JournalField::CashBalance), (QStringList {u"101.00"_qs, u"103.00"_qs}));
     }
 
     // An opening adjustment changes sqxjjy: the next reload rebases every stored cash balance.
@@ -386,13 +389,13 @@ private slots:
         JournalModel model(run.state->periodTable, period.path());
         QCOMPARE(model.reload(), QString());
         QCOMPARE(storedFields(period, 5, JournalField::CashBalance),
-            (QStringList {"101.00", "103.00", "106.00", "110.00", "115.00"}));
+            (QStringList {u"101.00"_qs, u"103.00"_qs, u"106.00"_qs, u"110.00"_qs, u"115.00"_qs}));
 
         QVERIFY(period.settings().setText(PeriodSettings::openingCash, QStringLiteral("0.50")));
         QCOMPARE(model.reload(), QString());
         QCOMPARE(model.openingCashText(), QStringLiteral("0.50"));
         QCOMPARE(storedFields(period, 5, JournalField::CashBalance),
-            (QStringList {"1.50", "3.50", "6.50", "10.50", "15.50"}));
+            (QStringList {u"1.50"_qs, u"3.50"_qs, u"6.50"_qs, u"10.50"_qs, u"15.50"_qs}));
         QCOMPARE(model.instantReport().runningCashBalance, Money::fromCents(1550));
     }
 
@@ -403,7 +406,7 @@ private slots:
         JournalPeriod period(run);
         JournalModel model(run.state->periodTable, period.path());
         QCOMPARE(model.reload(), QString());
-        QVERIFY(period.append(amounts("7.00,0,0,0")));
+        QVERIFY(period.append(amounts(QStringLiteral("7.00,0,0,0"))));
         QCOMPARE(model.reload(), QString());
         QCOMPARE(model.recordCount(), qint64(1));
         QCOMPARE(period.field(1, JournalField::CashBalance), QStringLiteral("107.00"));
@@ -421,7 +424,7 @@ private slots:
     {
         TempRunDirectory run;
         JournalPeriod period(run);
-        QVERIFY(period.append(amounts("50.00,0,0,0")));
+        QVERIFY(period.append(amounts(QStringLiteral("50.00,0,0,0"))));
         const QByteArray before = period.tableBytes();
         JournalModel model(run.state->periodTable, period.path(), JournalModel::Access::ReadOnly);
         QCOMPARE(model.reload(), QString());
@@ -439,14 +442,16 @@ private slots:
         QTest::addColumn<QStringList>("cashBalances");
         QTest::addColumn<QStringList>("bankBalances");
         QTest::newRow("cash missing") << QString() << "50.00"
-                                      << "sqxjjy" << QStringList {"wrong", "wrong"} << QStringList {"51.00", "51.00"};
+                                      << "sqxjjy" << QStringList {u"wrong"_qs, u"wrong"_qs}
+                                      << QStringList {u"51.00"_qs, u"51.00"_qs};
         QTest::newRow("cash empty") << ""
                                     << "50.00"
-                                    << "sqxjjy" << QStringList {"wrong", "wrong"} << QStringList {"51.00", "51.00"};
+                                    << "sqxjjy" << QStringList {u"wrong"_qs, u"wrong"_qs}
+                                    << QStringList {u"51.00"_qs, u"51.00"_qs};
         QTest::newRow("bank not an amount")
             << "100.00"
             << "五十"
-            << "sqyhjy" << QStringList {"101.00", "103.00"} << QStringList {"wrong", "wrong"};
+            << "sqyhjy" << QStringList {u"101.00"_qs, u"103.00"_qs} << QStringList {u"wrong"_qs, u"wrong"_qs};
     }
 
     void unreadableOpeningsAreReported()
@@ -515,7 +520,7 @@ private slots:
         QCOMPARE(model.accountBalance(3), Money::fromCents(2925));
 
         const JournalPage &last = model.showLastPage();
-        QCOMPARE(rowNumbers(last), QStringList {"5"});
+        QCOMPARE(rowNumbers(last), QStringList {u"5"_qs});
         const QStringList &cells = last.rows.first().cells;
         QCOMPARE(cells.size(), JournalColumn::count(3));
         QCOMPARE(cells[JournalColumn::BankIn], QStringLiteral("12.50"));
@@ -535,7 +540,7 @@ private slots:
         QCOMPARE(lastSums[JournalColumn::accountOut(3)], QStringLiteral("1.25"));
         QCOMPARE(lastSums[JournalColumn::accountBalance(2)], QString());
         const JournalPage &first = model.showFirstPage();
-        QCOMPARE(rowNumbers(first), (QStringList {"1", "2"}));
+        QCOMPARE(rowNumbers(first), (QStringList {u"1"_qs, u"2"_qs}));
         QCOMPARE(first.subtotal.cells[JournalColumn::BankIn], QStringLiteral("25.00"));
         QCOMPARE(first.subtotal.cells[JournalColumn::accountIn(2)], QStringLiteral("62.50"));
 
@@ -565,10 +570,11 @@ private slots:
         const JournalRow row = model.showLastPage().rows.value(0);
         QCOMPARE(row.recordNumber, qint64(1));
         QCOMPARE(row.cells,
-            (QStringList {
-                "1", "办公用品", "1,234.50", "", "1,334.50", "", "", "1,234,567.80", "2021年3月9日", "结账"}));
+            (QStringList {u"1"_qs, u"办公用品"_qs, u"1,234.50"_qs, u""_qs, u"1,334.50"_qs, u""_qs, u""_qs,
+                u"1,234,567.80"_qs, u"2021年3月9日"_qs, u"结账"_qs}));
         QCOMPARE(model.shownPage().subtotal.cells,
-            (QStringList {"", "小  计", "1,234.50", "0.00", "", "0.00", "0.00", "", "", ""}));
+            (QStringList {u""_qs, u"小  计"_qs, u"1,234.50"_qs, u"0.00"_qs, u""_qs, u"0.00"_qs, u"0.00"_qs, u""_qs,
+                u""_qs, u""_qs}));
     }
 
     // Each page view reads its own records; the rows carry the record numbers.
@@ -579,7 +585,7 @@ private slots:
         QVERIFY(period.appendCashEntries(45, Money::fromCents(10000), Money()));
         JournalModel model(run.state->periodTable, period.path());
         QCOMPARE(model.reload(), QString());
-        QCOMPARE(rowNumbers(model.showLastPage()), (QStringList {"41", "42", "43", "44", "45"}));
+        QCOMPARE(rowNumbers(model.showLastPage()), (QStringList {u"41"_qs, u"42"_qs, u"43"_qs, u"44"_qs, u"45"_qs}));
         QCOMPARE(model.shownPage().rows.first().cells[JournalColumn::Reason], QStringLiteral("收入41"));
         QCOMPARE(model.shownPage().subtotal.cells[JournalColumn::CashIn], QStringLiteral("215.00"));
         QCOMPARE(model.showPreviousPage().rows.size(), 20);

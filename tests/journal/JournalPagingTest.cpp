@@ -89,22 +89,25 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("views");
         QTest::newRow("45: back to the first page and forward again")
-            << 45 << 20 << QStringList {"L", "P", "P", "N", "N"}
-            << QStringList {"41+5 FP-- 3", "21+20 FPNL 2", "1+20 --NL 1", "21+20 FPNL 2", "41+5 FP-- 3"};
+            << 45 << 20 << QStringList {u"L"_qs, u"P"_qs, u"P"_qs, u"N"_qs, u"N"_qs}
+            << QStringList {
+                   u"41+5 FP-- 3"_qs, u"21+20 FPNL 2"_qs, u"1+20 --NL 1"_qs, u"21+20 FPNL 2"_qs, u"41+5 FP-- 3"_qs};
         QTest::newRow("40: next on page 1 is the last-page view")
-            << 40 << 20 << QStringList {"F", "N", "P"} << QStringList {"1+20 --NL 1", "21+20 FP-- 2", "1+20 --NL 1"};
+            << 40 << 20 << QStringList {u"F"_qs, u"N"_qs, u"P"_qs}
+            << QStringList {u"1+20 --NL 1"_qs, u"21+20 FP-- 2"_qs, u"1+20 --NL 1"_qs};
         QTest::newRow("12: fewer records than a page")
-            << 12 << 20 << QStringList {"F", "L"} << QStringList {"1+12 ---- 1", "1+12 ---- 1"};
+            << 12 << 20 << QStringList {u"F"_qs, u"L"_qs} << QStringList {u"1+12 ---- 1"_qs, u"1+12 ---- 1"_qs};
         QTest::newRow("20: one full page")
-            << 20 << 20 << QStringList {"F", "N"} << QStringList {"1+20 --NL 1", "1+20 ---- 1"};
+            << 20 << 20 << QStringList {u"F"_qs, u"N"_qs} << QStringList {u"1+20 --NL 1"_qs, u"1+20 ---- 1"_qs};
         QTest::newRow("0: the empty period")
-            << 0 << 20 << QStringList {"F", "L"} << QStringList {"1+0 ---- 1", "-19+0 ---- 1"};
-        QTest::newRow("45: jumps") << 45 << 20 << QStringList {"L", "1", "2", "3", " 2 "}
-                                   << QStringList {
-                                          "41+5 FP-- 3", "1+20 --NL 1", "21+20 FPNL 2", "41+5 FP-- 3", "21+20 FPNL 2"};
+            << 0 << 20 << QStringList {u"F"_qs, u"L"_qs} << QStringList {u"1+0 ---- 1"_qs, u"-19+0 ---- 1"_qs};
+        QTest::newRow("45: jumps") << 45 << 20 << QStringList {u"L"_qs, u"1"_qs, u"2"_qs, u"3"_qs, u" 2 "_qs}
+                                   << QStringList {u"41+5 FP-- 3"_qs, u"1+20 --NL 1"_qs, u"21+20 FPNL 2"_qs,
+                                          u"41+5 FP-- 3"_qs, u"21+20 FPNL 2"_qs};
         QTest::newRow("12 / 1: one record a page")
-            << 12 << 1 << QStringList {"F", "N", "5", "P", "12", "N"}
-            << QStringList {"1+1 --NL 1", "2+1 FPNL 2", "5+1 FPNL 5", "4+1 FPNL 4", "12+1 FP-- 12", "12+1 FP-- 12"};
+            << 12 << 1 << QStringList {u"F"_qs, u"N"_qs, u"5"_qs, u"P"_qs, u"12"_qs, u"N"_qs}
+            << QStringList {u"1+1 --NL 1"_qs, u"2+1 FPNL 2"_qs, u"5+1 FPNL 5"_qs, u"4+1 FPNL 4"_qs, u"12+1 FP-- 12"_qs,
+                   u"12+1 FP-- 12"_qs};
     }
 
     void navigation()

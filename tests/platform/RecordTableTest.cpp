@@ -148,7 +148,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(QVariant, value);
         QFETCH(QVariant, expected);
-        const QString name = QStringLiteral("value-%1").arg(QTest::currentDataTag());
+        const QString name = QStringLiteral("value-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
         {
             RecordTable table;
             QVERIFY(makeTable(table, name));
@@ -183,7 +183,8 @@ private slots:
         QFETCH(int, field);
         QFETCH(QVariant, value);
         RecordTable table;
-        QVERIFY(makeTable(table, QStringLiteral("wrong-%1").arg(QTest::currentDataTag()), {record(1, "a")}));
+        QVERIFY(makeTable(table, QStringLiteral("wrong-%1").arg(QString::fromLatin1(QTest::currentDataTag())),
+            {record(1, QStringLiteral("a"))}));
         QVariantList values(testFields().size());
         values[field - 1] = value;
         QVERIFY(!table.appendRecord(values));
@@ -213,7 +214,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, fits);
         RecordTable table;
-        QVERIFY(makeTable(table, QStringLiteral("gbk-%1").arg(QTest::currentDataTag()), {record(1, "old")}));
+        QVERIFY(makeTable(table, QStringLiteral("gbk-%1").arg(QString::fromLatin1(QTest::currentDataTag())),
+            {record(1, QStringLiteral("old"))}));
         QCOMPARE(table.writeField(2, text), fits);
         QCOMPARE(table.appendRecord(record(2, text)), fits);
         QCOMPARE(table.recordCount(), qint64(fits ? 2 : 1));
@@ -228,7 +230,7 @@ private slots:
         RecordTable table;
         const QVariantList first {1, QStringLiteral("旧事由"), 5.5f, QDateTime(QDate(2020, 1, 2), QTime(0, 0)),
             QByteArray("pic"), QStringLiteral("备")};
-        QVERIFY(makeTable(table, QStringLiteral("rewrite"), {first, record(2, "b")}));
+        QVERIFY(makeTable(table, QStringLiteral("rewrite"), {first, record(2, QStringLiteral("b"))}));
         table.gotoFirst();
         QCOMPARE(table.readField(2).toString(), QStringLiteral("旧事由"));
         QVERIFY(table.rewriteRecord({QVariant(), QStringLiteral("新事由"), QVariant(), QVariant(), QVariant()}));
@@ -251,7 +253,8 @@ private slots:
     void renamedFieldReadsByPositionAndNewName()
     {
         RecordTable table;
-        QVERIFY(makeTable(table, QStringLiteral("rename"), {record(1, "a"), record(2, "b")}));
+        QVERIFY(makeTable(
+            table, QStringLiteral("rename"), {record(1, QStringLiteral("a")), record(2, QStringLiteral("b"))}));
         table.gotoRecord(2);
         QVERIFY(table.renameField(2, QStringLiteral("工商银行收")));
         QCOMPARE(table.readField(QStringLiteral("工商银行收")).toString(), QStringLiteral("b"));
@@ -260,7 +263,7 @@ private slots:
         QVERIFY(table.openTable(base(QStringLiteral("rename"))));
         QCOMPARE(table.fieldNumber(QStringLiteral("工商银行收")), 2);
         QCOMPARE(table.fields()[1].maxLength, 10);
-        QCOMPARE(column(table, 2), (QStringList {"a", "b"}));
+        QCOMPARE(column(table, 2), (QStringList {u"a"_qs, u"b"_qs}));
         table.gotoFirst();
         QCOMPARE(table.readField(QStringLiteral("工商银行收")).toString(), QStringLiteral("a"));
         // Two fields may end up with one name; the name finds the first.
@@ -320,7 +323,7 @@ private slots:
     {
         QFETCH(bool, existing);
         QFETCH(QList<FieldSpec>, fields);
-        const QString path = base(QStringLiteral("create-%1").arg(QTest::currentDataTag()));
+        const QString path = base(QStringLiteral("create-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
         const QByteArray before("not to be touched");
         if (existing)
             writeBytes(path + QStringLiteral(".edb"), before);
@@ -356,20 +359,20 @@ private slots:
         QFETCH(bool, checkedAhead);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("账套.edb"));
-        if (kind == "random") {
+        if (kind == u"random") {
             QByteArray noise(8192, '\0');
             for (char &c : noise)
                 c = char(QRandomGenerator::global()->bounded(256));
             writeBytes(path, noise);
-        } else if (kind == "empty") {
+        } else if (kind == u"empty") {
             writeBytes(path, {});
-        } else if (kind == "text") {
+        } else if (kind == u"text") {
             writeBytes(path, "编号,事由\n1,现金\n");
-        } else if (kind == "foreign") {
+        } else if (kind == u"foreign") {
             runSql(path, "CREATE TABLE catalogue(x); INSERT INTO catalogue VALUES(1)");
-        } else if (kind == "wal") {
+        } else if (kind == u"wal") {
             runSql(path, "PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES(1)");
-        } else if (kind == "marks") {
+        } else if (kind == u"marks") {
             runSql(path,
                 "PRAGMA application_id=1416588406; PRAGMA user_version=1;"
                 "CREATE TABLE records(recno INTEGER PRIMARY KEY, c1)");
@@ -383,14 +386,14 @@ private slots:
             QVERIFY(transaction.commit());
             table.closeTable();
             QByteArray bytes = fileBytes(path);
-            if (kind == "truncated")
+            if (kind == u"truncated")
                 bytes.truncate(bytes.size() / 2);
-            else if (kind == "cut") // by one page, which held nothing yet: the header counts one page more
+            else if (kind == u"cut") // by one page, which held nothing yet: the header counts one page more
                 bytes[31] = char(bytes.at(31) + 1);
             else // a page amid the records, which only a check of every page finds
                 bytes.replace(bytes.size() / 4096 / 2 * 4096, 4096, QByteArray(4096, '\xff'));
             writeBytes(path, bytes);
-            if (kind == "cut")
+            if (kind == u"cut")
                 writeBytes(path + QStringLiteral("-journal"), QByteArray(512, '\0'));
         }
         const QByteArray before = fileBytes(path);
@@ -434,10 +437,10 @@ private slots:
     void failedOpenClosesThePreviousTable()
     {
         RecordTable table;
-        QVERIFY(makeTable(table, QStringLiteral("previous"), {record(1, "a")}));
+        QVERIFY(makeTable(table, QStringLiteral("previous"), {record(1, QStringLiteral("a"))}));
         QVERIFY(!table.openTable(base(QStringLiteral("absent"))));
         QVERIFY(!table.isOpen());
-        QVERIFY(!table.appendRecord(record(2, "b")));
+        QVERIFY(!table.appendRecord(record(2, QStringLiteral("b"))));
         QVERIFY(table.openTable(base(QStringLiteral("previous"))));
         QCOMPARE(table.recordCount(), qint64(1));
     }
@@ -447,7 +450,7 @@ private slots:
         if (geteuid() == 0)
             QSKIP("the superuser writes to write-protected files");
         RecordTable table;
-        QVERIFY(makeTable(table, QStringLiteral("readonly"), {record(1, "a")}));
+        QVERIFY(makeTable(table, QStringLiteral("readonly"), {record(1, QStringLiteral("a"))}));
         table.closeTable();
         const QString path = base(QStringLiteral("readonly.edb"));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
@@ -455,7 +458,7 @@ private slots:
         QVERIFY(table.openTable(path));
         table.gotoFirst();
         QCOMPARE(table.readField(2).toString(), QStringLiteral("a"));
-        QVERIFY(!table.appendRecord(record(2, "b")));
+        QVERIFY(!table.appendRecord(record(2, QStringLiteral("b"))));
         QVERIFY(!table.writeField(2, QStringLiteral("c")));
         QVERIFY(!table.lastError().isEmpty());
         QCOMPARE(table.readField(2).toString(), QStringLiteral("a"));
@@ -478,29 +481,30 @@ private slots:
         QFETCH(bool, kept);
         const QString name = QStringLiteral("tx-%1").arg(ending);
         RecordTable table;
-        QVERIFY(makeTable(table, name, {record(1, "a"), record(2, "b")}));
+        QVERIFY(makeTable(table, name, {record(1, QStringLiteral("a")), record(2, QStringLiteral("b"))}));
         table.gotoFirst();
         QCOMPARE(table.readField(2).toString(), QStringLiteral("a"));
         {
             RecordTable::Transaction transaction(table);
             QVERIFY(transaction.isActive());
             QVERIFY(table.writeField(2, QStringLiteral("changed")));
-            QVERIFY(table.appendRecord(record(3, "c")));
+            QVERIFY(table.appendRecord(record(3, QStringLiteral("c"))));
             QVERIFY(table.renameField(2, QStringLiteral("改名")));
-            if (ending == "failure") {
+            if (ending == u"failure") {
                 QVERIFY(!table.appendRecord(record(4, QStringLiteral("超过十个字节的事由"))));
                 QVERIFY(!transaction.isActive());
-                QVERIFY(!table.appendRecord(record(5, "e"))); // the group is already lost
-            } else if (ending == "inner") {
+                QVERIFY(!table.appendRecord(record(5, QStringLiteral("e")))); // the group is already lost
+            } else if (ending == u"inner") {
                 RecordTable::Transaction inner(table);
                 QVERIFY(inner.isActive());
-                QVERIFY(table.appendRecord(record(4, "d")));
+                QVERIFY(table.appendRecord(record(4, QStringLiteral("d"))));
             }
-            QCOMPARE(table.readField(2).toString(), ending == "inner" ? QStringLiteral("d") : QStringLiteral("c"));
-            if (ending != "none")
+            QCOMPARE(table.readField(2).toString(), ending == u"inner" ? QStringLiteral("d") : QStringLiteral("c"));
+            if (ending != u"none")
                 QCOMPARE(transaction.commit(), kept);
         }
-        const QStringList expected = kept ? QStringList {"changed", "b", "c"} : QStringList {"a", "b"};
+        const QStringList expected
+            = kept ? QStringList {u"changed"_qs, u"b"_qs, u"c"_qs} : QStringList {u"a"_qs, u"b"_qs};
         QCOMPARE(table.recordCount(), qint64(expected.size()));
         QCOMPARE(column(table, 2), expected);
         QCOMPARE(table.fieldNumber(QStringLiteral("事由")), kept ? 0 : 2);
@@ -532,19 +536,19 @@ private slots:
         const QString name = QStringLiteral("journal-") + journal;
         {
             RecordTable made;
-            QVERIFY(makeTable(made, name, {record(1, "a"), record(2, "b")}));
+            QVERIFY(makeTable(made, name, {record(1, QStringLiteral("a")), record(2, QStringLiteral("b"))}));
         }
         const QString file = base(name) + QStringLiteral(".edb");
         const QString journalFile = file + QStringLiteral("-journal");
         sqlite3 *other = nullptr;
-        if (journal == "live") {
+        if (journal == u"live") {
             QCOMPARE(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
             QCOMPARE(sqlite3_exec(
                          other, "BEGIN IMMEDIATE; UPDATE records SET c2='c' WHERE recno=2", nullptr, nullptr, nullptr),
                 SQLITE_OK);
             QCOMPARE(fileBytes(journalFile).left(8), QByteArray(8, '\0'));
         } else {
-            writeBytes(journalFile, journal == "zeroed" ? QByteArray(512, '\0') : QByteArray());
+            writeBytes(journalFile, journal == u"zeroed" ? QByteArray(512, '\0') : QByteArray());
         }
         const QByteArray before = fileBytes(file);
 
@@ -552,14 +556,14 @@ private slots:
         QVERIFY2(table.openTable(base(name)), qPrintable(table.lastError()));
         QCOMPARE(QFile::exists(journalFile), !removed);
         QCOMPARE(fileBytes(file), before);
-        QCOMPARE(column(table, 2), QStringList({"a", "b"}));
+        QCOMPARE(column(table, 2), QStringList({u"a"_qs, u"b"_qs}));
         if (other) {
             QCOMPARE(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(other);
             QVERIFY(!QFile::exists(journalFile));
-            QCOMPARE(column(table, 2), QStringList({"a", "c"}));
+            QCOMPARE(column(table, 2), QStringList({u"a"_qs, u"c"_qs}));
         }
-        QVERIFY2(table.appendRecord(record(3, "d")), qPrintable(table.lastError()));
+        QVERIFY2(table.appendRecord(record(3, QStringLiteral("d"))), qPrintable(table.lastError()));
         QVERIFY(!QFile::exists(journalFile));
     }
 
@@ -620,7 +624,7 @@ private slots:
         QVERIFY(!table.rewriteRecord({1}));
 
         for (const char *reason : {"x", "y", "x", "z"})
-            QVERIFY(table.appendRecord(record(0, reason)));
+            QVERIFY(table.appendRecord(record(0, QString::fromUtf8(reason))));
         table.gotoLast();
         QCOMPARE(table.recordNumber(), qint64(4));
         table.skipRecords(-1);
@@ -682,7 +686,7 @@ private slots:
         QVERIFY(table.scanTextFields(2, 9, fields, [&](qint64 record, std::span<const QByteArrayView> texts) {
             seen << QString::number(record) + u':' + QString::fromUtf8(texts[0]) + u'/' + QString::fromUtf8(texts[1]);
         }));
-        QCOMPARE(seen, QStringList({"2:/", "3:/丙", "4:备注/丁"}));
+        QCOMPARE(seen, QStringList({u"2:/"_qs, u"3:/丙"_qs, u"4:备注/丁"_qs}));
         QCOMPARE(table.recordNumber(), qint64(2));
         QVERIFY(table.scanTextFields(5, 9, fields, [&](qint64, auto) { QFAIL("no record past the last"); }));
 
@@ -702,7 +706,7 @@ private slots:
         RecordTable table(std::chrono::milliseconds(50));
         QVERIFY(table.openTable(base(QStringLiteral("busy"))));
         sqlite3 *other = nullptr;
-        QCOMPARE(sqlite3_open((base(QStringLiteral("busy")) + ".edb").toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_open((base(QStringLiteral("busy")) + u".edb").toUtf8().constData(), &other), SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         const bool appendedWhileHeld = table.appendRecord(record(2, QStringLiteral("乙")));
         const QString error = table.lastError();
@@ -764,7 +768,7 @@ private slots:
             }
             return seen;
         };
-        const QStringList expected {"甲/", "己/n2", "丙/", "戊戊戊戊戊/n4"};
+        const QStringList expected {u"甲/"_qs, u"己/n2"_qs, u"丙/"_qs, u"戊戊戊戊戊/n4"_qs};
         QCOMPARE(stored(), expected);
 
         struct Refused
@@ -812,7 +816,7 @@ private slots:
             }
         }
         // Backwards, then by sums, with a record appended in between.
-        QVERIFY(table.appendRecord(record(701, "new", 1)));
+        QVERIFY(table.appendRecord(record(701, QStringLiteral("new"), 1)));
         table.gotoRecord(350);
         const double sum = table.sumOverRecords([&] { return table.readField(3).toDouble(); });
         QCOMPARE(sum, 700.0 * 701 / 2 + 700 + 1);
@@ -825,7 +829,7 @@ private slots:
         // A second table object on the same file sees the first one's appends.
         RecordTable other;
         QVERIFY(other.openTable(base(QStringLiteral("scan"))));
-        QVERIFY(table.appendRecord(record(702, "later")));
+        QVERIFY(table.appendRecord(record(702, QStringLiteral("later"))));
         other.gotoLast();
         QCOMPARE(other.recordNumber(), qint64(702));
         QCOMPARE(other.readField(2).toString(), QStringLiteral("later"));
@@ -849,12 +853,13 @@ private slots:
         QFETCH(bool, byAnotherProgram);
         const QString name = QStringLiteral("elsewhere ") + QString::fromLatin1(QTest::currentDataTag());
         RecordTable table;
-        QVERIFY(makeTable(table, name, {record(1, "a", 1), record(2, "b", 2), record(3, "c", 3)}));
+        QVERIFY(makeTable(table, name,
+            {record(1, QStringLiteral("a"), 1), record(2, QStringLiteral("b"), 2), record(3, QStringLiteral("c"), 3)}));
         const qint64 start = move == QLatin1String("skipRecords") ? 1
             : move == QLatin1String("skipRecords back")           ? 3
                                                                   : 2;
-        QCOMPARE(column(table, 2), QStringList({"a", "b", "c"}));
-        QCOMPARE(column(table, 3), QStringList({"1", "2", "3"}));
+        QCOMPARE(column(table, 2), QStringList({u"a"_qs, u"b"_qs, u"c"_qs}));
+        QCOMPARE(column(table, 3), QStringList({u"1"_qs, u"2"_qs, u"3"_qs}));
         table.gotoRecord(start);
         QCOMPARE(table.readField(2).toString(), QString(QChar(u'a' + int(start) - 1)));
 

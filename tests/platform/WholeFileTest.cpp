@@ -31,7 +31,8 @@ private slots:
         QVERIFY(writeWholeFile(link, "through the link"));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(fileBytes(store), QByteArray("through the link"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System), QStringList({"peizhi.ini", "system.dat"}));
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::Files | QDir::System), QStringList({u"peizhi.ini"_qs, u"system.dat"_qs}));
 
         // A link to a link: every link of the chain stays, the file at its end takes the bytes.
         const QString outer = dir.filePath(QStringLiteral("tolvane.ini"));
@@ -65,7 +66,7 @@ private slots:
         }
         QCOMPARE(error, QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), cause));
         QCOMPARE(fileBytes(path), QByteArray("[csz]\nsqxjjy=100.00\n"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"peizhi.ini"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {u"peizhi.ini"_qs});
     }
 };
 

@@ -78,11 +78,11 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("written");
         QTest::newRow("empty") << "" << QStringList() << "";
-        QTest::newRow("single") << "x," << QStringList {"x"} << "x,";
-        QTest::newRow("two") << "a,b," << QStringList {"a", "b"} << "a,b,";
-        QTest::newRow("no trailing comma") << "a,b" << QStringList {"a", "b"} << "a,b,";
-        QTest::newRow("empty item inside") << "a,,b," << QStringList {"a", "", "b"} << "a,,b,";
-        QTest::newRow("amounts") << "100.00,0.50," << QStringList {"100.00", "0.50"} << "100.00,0.50,";
+        QTest::newRow("single") << "x," << QStringList {u"x"_qs} << "x,";
+        QTest::newRow("two") << "a,b," << QStringList {u"a"_qs, u"b"_qs} << "a,b,";
+        QTest::newRow("no trailing comma") << "a,b" << QStringList {u"a"_qs, u"b"_qs} << "a,b,";
+        QTest::newRow("empty item inside") << "a,,b," << QStringList {u"a"_qs, u""_qs, u"b"_qs} << "a,,b,";
+        QTest::newRow("amounts") << "100.00,0.50," << QStringList {u"100.00"_qs, u"0.50"_qs} << "100.00,0.50,";
     }
     void commaLists()
     {
