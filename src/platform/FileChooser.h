@@ -14,10 +14,12 @@ class FileChooser
 public:
     virtual ~FileChooser() = default;
     // The chosen full path, or nothing when the user cancelled.
-    virtual std::optional<QString> chooseOpenFile(const QString &title, const QString &filter,
-                                                  const QString &defaultExtension, const QString &startFolder = {}) = 0;
-    virtual std::optional<QString> chooseSaveFile(const QString &title, const QString &filter,
-                                                  const QString &defaultExtension, const QString &startFolder = {}) = 0;
+    virtual std::optional<QString> chooseOpenFile(
+        const QString &title, const QString &filter, const QString &defaultExtension, const QString &startFolder = {})
+        = 0;
+    virtual std::optional<QString> chooseSaveFile(
+        const QString &title, const QString &filter, const QString &defaultExtension, const QString &startFolder = {})
+        = 0;
     // The same dialogs over the window that asks.
     virtual std::optional<QString> chooseOpenFileOver(QObject *window, const QString &title, const QString &filter,
         const QString &defaultExtension, const QString &startFolder)

@@ -39,8 +39,8 @@ QWidget *parentFor(QObject *window)
 
 } // namespace
 
-std::optional<QString> QtFileChooser::chooseOpenFile(const QString &title, const QString &filter,
-                                                     const QString &defaultExtension, const QString &startFolder)
+std::optional<QString> QtFileChooser::chooseOpenFile(
+    const QString &title, const QString &filter, const QString &defaultExtension, const QString &startFolder)
 {
     return chooseOpenFileOver(nullptr, title, filter, defaultExtension, startFolder);
 }

@@ -9,9 +9,9 @@ class QtFileChooser : public FileChooser
 {
 public:
     std::optional<QString> chooseOpenFile(const QString &title, const QString &filter, const QString &defaultExtension,
-                                          const QString &startFolder) override;
+        const QString &startFolder) override;
     std::optional<QString> chooseSaveFile(const QString &title, const QString &filter, const QString &defaultExtension,
-                                          const QString &startFolder) override;
+        const QString &startFolder) override;
     std::optional<QString> chooseOpenFileOver(QObject *window, const QString &title, const QString &filter,
         const QString &defaultExtension, const QString &startFolder) override;
     std::optional<QString> chooseSaveFileOver(QObject *window, const QString &title, const QString &filter,

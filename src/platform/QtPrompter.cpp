@@ -16,17 +16,17 @@ struct ButtonSpec
 
 QList<ButtonSpec> buttonsFor(MessageFlags flags)
 {
-    const ButtonSpec ok{QStringLiteral("确定"), MessageAnswer::Ok, QMessageBox::AcceptRole};
-    const ButtonSpec cancel{QStringLiteral("取消"), MessageAnswer::Cancel, QMessageBox::RejectRole};
-    const ButtonSpec yes{QStringLiteral("是"), MessageAnswer::Yes, QMessageBox::YesRole};
-    const ButtonSpec no{QStringLiteral("否"), MessageAnswer::No, QMessageBox::NoRole};
+    const ButtonSpec ok {QStringLiteral("确定"), MessageAnswer::Ok, QMessageBox::AcceptRole};
+    const ButtonSpec cancel {QStringLiteral("取消"), MessageAnswer::Cancel, QMessageBox::RejectRole};
+    const ButtonSpec yes {QStringLiteral("是"), MessageAnswer::Yes, QMessageBox::YesRole};
+    const ButtonSpec no {QStringLiteral("否"), MessageAnswer::No, QMessageBox::NoRole};
     switch (messageButtons(flags)) {
     case MessageFlag::OkCancel:
         return {ok, cancel};
     case MessageFlag::AbortRetryIgnore:
         return {{QStringLiteral("中止"), MessageAnswer::Abort, QMessageBox::RejectRole},
-                {QStringLiteral("重试"), MessageAnswer::Retry, QMessageBox::AcceptRole},
-                {QStringLiteral("忽略"), MessageAnswer::Ignore, QMessageBox::AcceptRole}};
+            {QStringLiteral("重试"), MessageAnswer::Retry, QMessageBox::AcceptRole},
+            {QStringLiteral("忽略"), MessageAnswer::Ignore, QMessageBox::AcceptRole}};
     case MessageFlag::YesNoCancel:
         return {yes, no, cancel};
     case MessageFlag::YesNo:

@@ -5,7 +5,7 @@ namespace tolvane {
 const QList<FieldSpec> &journalRecordFields()
 {
     static const QList<FieldSpec> fields = [] {
-        QList<FieldSpec> f{
+        QList<FieldSpec> f {
             {QStringLiteral("编号"), FieldType::Integer},
             {QStringLiteral("事由"), FieldType::Text, 100},
             {QStringLiteral("现金收入"), FieldType::Text, 30},
@@ -20,13 +20,13 @@ const QList<FieldSpec> &journalRecordFields()
         };
         for (int k = 1; k <= maxBankAccounts; ++k) {
             const QString bank = QStringLiteral("银行") + QString::number(k);
-            f << FieldSpec{bank + QStringLiteral("收"), FieldType::Text, 31}
-              << FieldSpec{bank + QStringLiteral("支"), FieldType::Text, 31}
-              << FieldSpec{bank + QStringLiteral("余"), FieldType::Text, 31};
+            f << FieldSpec {bank + QStringLiteral("收"), FieldType::Text, 31}
+              << FieldSpec {bank + QStringLiteral("支"), FieldType::Text, 31}
+              << FieldSpec {bank + QStringLiteral("余"), FieldType::Text, 31};
         }
         for (int n = 1; n <= maxVoucherPictures; ++n)
-            f << FieldSpec{QStringLiteral("凭证") + QString::number(n), FieldType::Bytes};
-        f << FieldSpec{QStringLiteral("银行计数"), FieldType::Text, 8};
+            f << FieldSpec {QStringLiteral("凭证") + QString::number(n), FieldType::Bytes};
+        f << FieldSpec {QStringLiteral("银行计数"), FieldType::Text, 8};
         return f;
     }();
     return fields;

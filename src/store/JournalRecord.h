@@ -9,14 +9,14 @@ namespace tolvane {
 namespace JournalField {
 enum : int {
     EntryNumber = 1, // 编号
-    Reason = 2,      // 事由
-    CashIn = 3,      // 现金收入
-    CashOut = 4,     // 现金支出
-    BankIn = 5,      // 银行收入
-    BankOut = 6,     // 银行支出
-    Date = 7,        // 日期
-    Status = 8,      // 备注
-    Kind = 9,        // 科目
+    Reason = 2, // 事由
+    CashIn = 3, // 现金收入
+    CashOut = 4, // 现金支出
+    BankIn = 5, // 银行收入
+    BankOut = 6, // 银行支出
+    Date = 7, // 日期
+    Status = 8, // 备注
+    Kind = 9, // 科目
     CashBalance = 10, // 现金余额
     BankBalance = 11, // 银行余额
     FirstVoucher = 33, // 凭证1 .. 凭证10 are 33..42
@@ -24,10 +24,22 @@ enum : int {
     Count = 43,
 };
 // Account k (1..7): income, expense and running balance fields.
-constexpr int accountIn(int k) { return 3 * k + 9; }
-constexpr int accountOut(int k) { return 3 * k + 10; }
-constexpr int accountBalance(int k) { return 3 * k + 11; }
-constexpr int voucher(int n) { return FirstVoucher + n - 1; }
+constexpr int accountIn(int k)
+{
+    return 3 * k + 9;
+}
+constexpr int accountOut(int k)
+{
+    return 3 * k + 10;
+}
+constexpr int accountBalance(int k)
+{
+    return 3 * k + 11;
+}
+constexpr int voucher(int n)
+{
+    return FirstVoucher + n - 1;
+}
 } // namespace JournalField
 
 constexpr int maxBankAccounts = 7;

@@ -11,8 +11,8 @@ namespace tolvane {
 
 namespace {
 
-bool createDataTable(const QString &runDirectory, const QString &name, const QList<FieldSpec> &fields,
-                     Prompter &prompter)
+bool createDataTable(
+    const QString &runDirectory, const QString &name, const QList<FieldSpec> &fields, Prompter &prompter)
 {
     const QString path = QDir(runDirectory).filePath(QStringLiteral("data/") + name);
     if (RecordTable::createTable(path, fields))

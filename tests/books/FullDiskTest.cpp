@@ -86,8 +86,9 @@ const std::map<QString, Kind> &kinds()
         {QStringLiteral("user store"),
             {prepareStore,
                 [](TempRunDirectory &run, QString &report) {
-                    const bool added
-                        = addUser(*run.state, run.prompter, QStringLiteral("李四"), QStringLiteral("p"), QStringLiteral("p")).done;
+                    const bool added = addUser(
+                        *run.state, run.prompter, QStringLiteral("李四"), QStringLiteral("p"), QStringLiteral("p"))
+                                           .done;
                     report = run.prompter.lastText();
                     return added;
                 },

@@ -6,7 +6,6 @@
 #include "books/NewBookWindow.h"
 #include "journal/JournalWindow.h"
 #include "store/PeriodSettings.h"
-#include "store/PeriodSettings.h"
 #include "store/TableCreation.h"
 
 #include <QAction>

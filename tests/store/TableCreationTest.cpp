@@ -1,10 +1,10 @@
+#include "store/TableCreation.h"
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
 #include "platform/RecordTable.h"
 #include "store/ClaimAccountRecord.h"
 #include "store/JournalRecord.h"
 #include "store/RunPaths.h"
-#include "store/TableCreation.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,9 +33,8 @@ private slots:
         TempRunDirectory run;
         const RunPaths paths(run.path());
         QVERIFY(QDir(paths.dataFolder()).mkpath(QStringLiteral("帐/帐")));
-        const bool created = claims
-            ? createClaimsDatabase(run.path(), QStringLiteral("帐/帐/帐nidode"), run.prompter)
-            : createPeriodDatabase(run.path(), QStringLiteral("帐/2021年3月1日"), run.prompter);
+        const bool created = claims ? createClaimsDatabase(run.path(), QStringLiteral("帐/帐/帐nidode"), run.prompter)
+                                    : createPeriodDatabase(run.path(), QStringLiteral("帐/2021年3月1日"), run.prompter);
         QVERIFY(created);
         QVERIFY(run.prompter.shown.isEmpty());
 

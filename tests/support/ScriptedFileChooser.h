@@ -11,13 +11,13 @@ namespace tolvane::test {
 class ScriptedFileChooser : public FileChooser
 {
 public:
-    std::optional<QString> chooseOpenFile(const QString &title, const QString &, const QString &,
-                                          const QString &) override
+    std::optional<QString> chooseOpenFile(
+        const QString &title, const QString &, const QString &, const QString &) override
     {
         return next(title);
     }
-    std::optional<QString> chooseSaveFile(const QString &title, const QString &, const QString &,
-                                          const QString &) override
+    std::optional<QString> chooseSaveFile(
+        const QString &title, const QString &, const QString &, const QString &) override
     {
         return next(title);
     }

@@ -33,15 +33,12 @@ template<typename Application> int testMain(int argc, char **argv)
 
 struct TestRegistration
 {
-    TestRegistration(const char *name, TestFactory factory)
-    {
-        testRegistry().emplace_back(name, std::move(factory));
-    }
+    TestRegistration(const char *name, TestFactory factory) { testRegistry().emplace_back(name, std::move(factory)); }
 };
 
 } // namespace tolvane::test
 
 // Registers a QtTest class with the folder's test executable.
 #define TOLVANE_TEST(Class)                                                                                            \
-    static const ::tolvane::test::TestRegistration registration_##Class(                                              \
+    static const ::tolvane::test::TestRegistration registration_##Class(                                               \
         #Class, [] { return std::unique_ptr<QObject>(new Class); });
