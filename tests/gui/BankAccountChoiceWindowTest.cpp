@@ -1,4 +1,5 @@
 #include "books/BankAccountChoiceWindow.h"
+#include "ControlLookup.h"
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
 
@@ -23,10 +24,7 @@ const QStringList balances {QStringLiteral("100.00"), QStringLiteral("25.50"), Q
 
 template<typename T> T *control(QWidget *window, const QString &name)
 {
-    T *found = window->findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
+    return findControl<T>(window, name);
 }
 
 QRadioButton *tick(QWidget *window, int row)

@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "FormChecks.h"
 #include "JournalWindowFixture.h"
 #include "ModalWatcher.h"
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -88,10 +90,7 @@ public:
 
 template<typename T> T *child(QWidget *window, const char *name)
 {
-    T *found = window->findChild<T *>(QString::fromUtf8(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
+    return findControl<T>(window, QString::fromUtf8(name));
 }
 
 void chooseAccount(QDialog *accounts, int index)
@@ -261,7 +260,7 @@ private slots:
         watcher.then([&](QDialog *choice) {
             for (int i = 1; i <= 3; ++i)
                 shown << child<QLineEdit>(choice, QStringLiteral("编辑框%1").arg(7 + i).toUtf8().constData())->text();
-            child<QAbstractButton>(choice, "单选框2")->click();
+            child<QRadioButton>(choice, "单选框2")->click();
             if (how == QStringLiteral("ok"))
                 child<QPushButton>(choice, "选择银行帐号按钮1")->click();
             else if (how == QStringLiteral("cancel"))

@@ -104,7 +104,7 @@ private slots:
         // A column the cashier widened keeps its width from page to page.
         f.list()->header()->resizeSection(JournalColumn::Reason, 400);
         f.control<QPushButton>("上一页按钮")->click();
-        QCOMPARE(f.firstCells().first(), QStringLiteral("21"));
+        QCOMPARE(f.firstCells().value(0), QStringLiteral("21"));
         QCOMPARE(f.enabledPageButtons(), QStringLiteral("1111"));
         QCOMPARE(f.list()->header()->sectionSize(JournalColumn::Reason), 400);
     }
@@ -207,7 +207,7 @@ private slots:
             QCOMPARE(f.run.prompter.shown.first().caption, QString());
             QCOMPARE(f.enabledPageButtons(), QStringLiteral("1100"));
         }
-        QCOMPARE(f.firstCells().first(), firstCell);
+        QCOMPARE(f.firstCells().value(0), firstCell);
     }
 
     void rowsPerPage_data()
