@@ -627,9 +627,7 @@ void JournalWindow::onAmountChanged()
 // A text that holds a number but is not an amount stays as typed, for the save to refuse it.
 void JournalWindow::onAmountLostFocus()
 {
-    const QString typed = m_amountBox->text();
-    const std::optional<Money> amount = Money::readTyped(typed);
-    setAmountText(amount ? amount->toAmountText() : typed);
+    setAmountText(typedAmountText(m_amountBox->text()));
     m_model.routeAmount();
 }
 

@@ -55,7 +55,7 @@ private slots:
         const std::optional<QString> problem = newBookNameProblem(name);
         QCOMPARE(!problem.has_value(), accepted);
         if (problem)
-            QVERIFY(problem->startsWith(QStringLiteral("账套名称")) || problem->contains(QStringLiteral("账套名称")));
+            QVERIFY(problem->contains(QStringLiteral("账套名称")));
         QCOMPARE(!bookNameProblem(name).has_value(), existing);
     }
 
