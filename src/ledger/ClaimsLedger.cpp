@@ -1,0 +1,224 @@
+#include "ledger/ClaimsLedger.h"
+
+#include "store/ClaimAccountRecord.h"
+#include "store/GbkText.h"
+
+#include <array>
+
+namespace tolvane {
+
+namespace {
+
+// The lengths of the claims fields that take texts from elsewhere (a journal reason holds 100 bytes, the
+// claims 事由 40): longer texts are cut at a character.
+constexpr int nameBytes = 100;
+constexpr int periodBytes = 30;
+constexpr int entryNumberBytes = 4;
+constexpr int reasonBytes = 40;
+constexpr int remarkBytes = 60;
+
+const QString noLink = QStringLiteral("0");
+
+Money storedAmount(const RecordTable &table, int field)
+{
+    return Money::fromDouble(table.readField(field).toDouble());
+}
+
+QVariant amountValue(Money amount)
+{
+    return QVariant(amount.toDouble());
+}
+
+} // namespace
+
+std::optional<ClaimDirection> claimDirectionOf(std::optional<EntryKind> kind)
+{
+    if (kind == EntryKind::CashIn || kind == EntryKind::TransferIn)
+        return ClaimDirection::Income;
+    if (kind == EntryKind::CashOut || kind == EntryKind::TransferOut)
+        return ClaimDirection::Expense;
+    return std::nullopt;
+}
+
+bool isClaimKindCode(QStringView code)
+{
+    return code == ClaimKind::receivable || code == ClaimKind::payable || code == ClaimKind::fixedAsset
+        || code == ClaimKind::specialFund;
+}
+
+Money claimBalanceAfter(Money previous, Money amount, QStringView kind, ClaimDirection direction)
+{
+    // Receivables and fixed assets move against the cash, payables and special funds with it.
+    const bool withCash = kind == ClaimKind::payable || kind == ClaimKind::specialFund;
+    const bool grows = withCash == (direction == ClaimDirection::Income);
+    return grows ? previous + amount : previous - amount;
+}
+
+bool ClaimsLedger::fail(const QString &error)
+{
+    m_error = error;
+    return false;
+}
+
+qint64 ClaimsLedger::findClaimAccount(const QString &kind, const QString &name)
+{
+    m_error.clear();
+    const QByteArray kindBytes = kind.toUtf8();
+    const QByteArray nameUtf8 = name.toUtf8();
+    qint64 found = 0;
+    const std::array<int, 2> fields {ClaimField::Kind, ClaimField::Name};
+    const bool scanned = m_table.scanTextFields(
+        1, m_table.recordCount(), fields, [&](qint64 record, std::span<const QByteArrayView> texts) {
+            if (found == 0 && texts[0] == kindBytes && texts[1] == nameUtf8)
+                found = record;
+        });
+    if (!scanned)
+        return 0;
+    if (found > 0)
+        m_table.gotoRecord(found);
+    return found;
+}
+
+QList<NamedClaimAccount> ClaimsLedger::accountsNamedIn(const QString &text)
+{
+    m_error.clear();
+    // UTF-8 keeps characters whole, so a name occurs in the text exactly when its bytes occur in the text's.
+    const QByteArray textBytes = text.toUtf8();
+    QList<NamedClaimAccount> accounts;
+    const std::array<int, 2> fields {ClaimField::Kind, ClaimField::Name};
+    m_table.scanTextFields(1, m_table.recordCount(), fields, [&](qint64 record, std::span<const QByteArrayView> texts) {
+        const QByteArrayView kind = texts[0];
+        const QByteArrayView name = texts[1];
+        if (kind.size() != 1 || kind[0] < '1' || kind[0] > '4' || name.trimmed().isEmpty()
+            || !QByteArrayView(textBytes).contains(name))
+            return;
+        accounts.append({record, QString::fromUtf8(kind), QString::fromUtf8(name)});
+    });
+    return accounts;
+}
+
+QStringList ClaimsLedger::claimNames(const QString &kind)
+{
+    m_error.clear();
+    const QByteArray kindBytes = kind.toUtf8();
+    QStringList names;
+    const std::array<int, 2> fields {ClaimField::Kind, ClaimField::Name};
+    m_table.scanTextFields(1, m_table.recordCount(), fields, [&](qint64, std::span<const QByteArrayView> texts) {
+        if (texts[0] == kindBytes)
+            names << QString::fromUtf8(texts[1]);
+    });
+    return names;
+}
+
+QVariantList ClaimsLedger::slotValues(int slot, Money balance, const ClaimEntry &entry)
+{
+    QVariantList values(ClaimField::Count);
+    values[ClaimField::period(slot) - 1] = clipToGbkBytes(entry.period, periodBytes);
+    values[ClaimField::entryNumber(slot) - 1] = clipToGbkBytes(entry.entryNumber, entryNumberBytes);
+    values[ClaimField::amount(slot) - 1] = amountValue(entry.amount);
+    values[ClaimField::reason(slot) - 1] = clipToGbkBytes(entry.reason, reasonBytes);
+    values[ClaimField::balance(slot) - 1] = amountValue(balance);
+    values[ClaimField::remark(slot) - 1] = clipToGbkBytes(entry.remark, remarkBytes);
+    values[ClaimField::picture1(slot) - 1] = entry.picture1;
+    values[ClaimField::picture2(slot) - 1] = entry.picture2;
+    return values;
+}
+
+// All 51 values: the role, the name, the entry in slot 1, five free slots and no link.
+QVariantList ClaimsLedger::newRecordValues(
+    const QString &role, const QString &name, Money balance, const ClaimEntry &entry) const
+{
+    QVariantList values = slotValues(1, balance, entry);
+    values[ClaimField::Kind - 1] = role;
+    values[ClaimField::Name - 1] = clipToGbkBytes(name, nameBytes);
+    for (int k = 2; k <= ClaimField::SlotCount; ++k) {
+        values[ClaimField::period(k) - 1] = QString();
+        values[ClaimField::entryNumber(k) - 1] = QString();
+        values[ClaimField::amount(k) - 1] = amountValue(Money());
+        values[ClaimField::reason(k) - 1] = QString();
+        values[ClaimField::balance(k) - 1] = amountValue(Money());
+        values[ClaimField::remark(k) - 1] = QString();
+        values[ClaimField::picture1(k) - 1] = QByteArray();
+        values[ClaimField::picture2(k) - 1] = QByteArray();
+    }
+    values[ClaimField::Next - 1] = noLink;
+    return values;
+}
+
+bool ClaimsLedger::appendClaimEntry(qint64 head, const QString &kind, ClaimDirection direction, const ClaimEntry &entry)
+{
+    m_error.clear();
+    qint64 record = head;
+    Money previous;
+    // A chain visits each record at most once; a link back into it would otherwise never end.
+    for (qint64 visited = 0; visited < m_table.recordCount(); ++visited) {
+        m_table.gotoRecord(record);
+        if (m_table.recordNumber() != record)
+            return fail(QStringLiteral("权债账户的第%1笔记录不存在。").arg(record));
+        for (int k = 1; k <= ClaimField::SlotCount; ++k) {
+            if (!m_table.readField(ClaimField::period(k)).toString().isEmpty()) {
+                previous = storedAmount(m_table, ClaimField::balance(k));
+                continue;
+            }
+            const Money balance = claimBalanceAfter(previous, entry.amount, kind, direction);
+            return m_table.rewriteRecord(slotValues(k, balance, entry));
+        }
+        const QString next = m_table.readField(ClaimField::Next).toString();
+        if (next != noLink) {
+            bool ok = false;
+            record = next.toLongLong(&ok);
+            if (!ok)
+                return fail(QStringLiteral("权债账户的第%1笔记录的下接“%2”不是记录号。").arg(m_table.recordNumber()).arg(next));
+            continue;
+        }
+        // Roll-over: the continuation and the link to it land together.
+        const Money balance = claimBalanceAfter(previous, entry.amount, kind, direction);
+        RecordTable::Transaction transaction(m_table);
+        const bool written = m_table.writeField(ClaimField::Next, QString::number(m_table.recordCount() + 1))
+            && m_table.appendRecord(
+                newRecordValues(QStringLiteral("w") + QString::number(head), m_table.readField(ClaimField::Name).toString(),
+                    balance, entry));
+        return written && transaction.commit();
+    }
+    return fail(QStringLiteral("权债账户（第%1笔记录起）的记录链绕回了自己。").arg(head));
+}
+
+bool ClaimsLedger::createClaimAccount(
+    const QString &kind, const QString &name, ClaimDirection direction, const ClaimEntry &entry)
+{
+    m_error.clear();
+    return m_table.appendRecord(
+        newRecordValues(kind, name, claimBalanceAfter(Money(), entry.amount, kind, direction), entry));
+}
+
+bool ClaimsLedger::recordClaimEntry(
+    const QString &kind, const QString &name, ClaimDirection direction, const ClaimEntry &entry)
+{
+    const QString stored = clipToGbkBytes(name, nameBytes);
+    const qint64 head = findClaimAccount(kind, stored);
+    if (head == 0 && !m_error.isEmpty())
+        return false;
+    return head > 0 ? appendClaimEntry(head, kind, direction, entry) : createClaimAccount(kind, stored, direction, entry);
+}
+
+bool ClaimsLedger::keepEveryCent()
+{
+    m_error.clear();
+    std::vector<int> single;
+    for (int k = 1; k <= ClaimField::SlotCount; ++k) {
+        for (const int field : {ClaimField::amount(k), ClaimField::balance(k)}) {
+            if (field <= m_table.fieldCount() && m_table.fields()[field - 1].type == FieldType::Single)
+                single.push_back(field);
+        }
+    }
+    if (single.empty())
+        return true;
+    RecordTable::Transaction transaction(m_table);
+    for (const int field : single) {
+        if (!m_table.widenToDecimal(field))
+            return false;
+    }
+    return transaction.commit();
+}
+
+} // namespace tolvane
