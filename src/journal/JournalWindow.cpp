@@ -5,6 +5,7 @@
 #include "closing/OpeningAdjustWindow.h"
 #include "journal/JournalListModel.h"
 #include "journal/JournalRowChoice.h"
+#include "ledger/ClaimEntryWindow.h"
 #include "platform/ChineseNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
@@ -300,8 +301,9 @@ QGroupBox *JournalWindow::buildEntryGroup()
     grid->addLayout(buttons, 4, 0, 1, 6);
     grid->setColumnStretch(4, 1);
 
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {m_phraseButton, calculator, claims, pictures})
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {m_phraseButton, calculator, pictures})
         connect(b, &QAbstractButton::clicked, this, &JournalWindow::notYetBuilt);
+    connect(claims, &QAbstractButton::clicked, this, &JournalWindow::onClaimEntryClicked);
     connect(m_saveButton, &QPushButton::clicked, this, &JournalWindow::onSaveClicked);
     connect(m_modifyButton, &QPushButton::clicked, this, &JournalWindow::onModifyClicked);
     connect(m_deleteButton, &QPushButton::clicked, this, &JournalWindow::onDeleteClicked);
@@ -649,10 +651,21 @@ void JournalWindow::onDateChanged(const QDate &date)
 // A save that is refused or fails leaves the form as typed; a saved entry shows on the last page.
 void JournalWindow::onSaveClicked()
 {
-    const EntryOutcome outcome = m_model.saveEntry();
+    const std::unique_ptr<ClaimsPosting> claims = ClaimEntryWindow::postingOfSave(m_state, m_prompter, this);
+    const EntryOutcome outcome = m_model.saveEntry(claims.get());
     if (showEntryProblem(outcome) || !outcome.isDone())
         return;
     reloadJournal();
+}
+
+// The claims entry of the entry being typed, as the form shows it.
+void JournalWindow::onClaimEntryClicked()
+{
+    const EntryDraft &draft = m_model.draft();
+    const ClaimsOffer offer {m_reasonCombo->currentText(), m_amountBox->text(), Money::parse(m_amountBox->text()),
+        m_entryNumberBox->text(), entryKindFromNumber(m_subjectCombo->currentIndex()), draft.pictures[0],
+        draft.pictures[1]};
+    ClaimEntryWindow::recordEntry(m_state, offer, this);
 }
 
 void JournalWindow::onListRowChosen()

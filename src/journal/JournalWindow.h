@@ -61,6 +61,7 @@ public slots:
     void onReasonTextChanged(const QString &text);
     void onDateChanged(const QDate &date);
     void onSaveClicked();
+    void onClaimEntryClicked();
     void onListRowChosen();
     void onListRowActivated();
     void onModifyClicked();

@@ -168,16 +168,16 @@ bool ClaimsLedger::appendClaimEntry(qint64 head, const QString &kind, ClaimDirec
             bool ok = false;
             record = next.toLongLong(&ok);
             if (!ok)
-                return fail(QStringLiteral("权债账户的第%1笔记录的下接“%2”不是记录号。").arg(m_table.recordNumber()).arg(next));
+                return fail(
+                    QStringLiteral("权债账户的第%1笔记录的下接“%2”不是记录号。").arg(m_table.recordNumber()).arg(next));
             continue;
         }
         // Roll-over: the continuation and the link to it land together.
         const Money balance = claimBalanceAfter(previous, entry.amount, kind, direction);
         RecordTable::Transaction transaction(m_table);
         const bool written = m_table.writeField(ClaimField::Next, QString::number(m_table.recordCount() + 1))
-            && m_table.appendRecord(
-                newRecordValues(QStringLiteral("w") + QString::number(head), m_table.readField(ClaimField::Name).toString(),
-                    balance, entry));
+            && m_table.appendRecord(newRecordValues(QStringLiteral("w") + QString::number(head),
+                m_table.readField(ClaimField::Name).toString(), balance, entry));
         return written && transaction.commit();
     }
     return fail(QStringLiteral("权债账户（第%1笔记录起）的记录链绕回了自己。").arg(head));
@@ -198,7 +198,8 @@ bool ClaimsLedger::recordClaimEntry(
     const qint64 head = findClaimAccount(kind, stored);
     if (head == 0 && !m_error.isEmpty())
         return false;
-    return head > 0 ? appendClaimEntry(head, kind, direction, entry) : createClaimAccount(kind, stored, direction, entry);
+    return head > 0 ? appendClaimEntry(head, kind, direction, entry)
+                    : createClaimAccount(kind, stored, direction, entry);
 }
 
 bool ClaimsLedger::keepEveryCent()

@@ -74,7 +74,8 @@ public:
     // that holds it. False, with lastError, when a write failed; the chain is then as it was.
     bool appendClaimEntry(qint64 head, const QString &kind, ClaimDirection direction, const ClaimEntry &entry);
     // Appends a new head record whose slot 1 holds the entry.
-    bool createClaimAccount(const QString &kind, const QString &name, ClaimDirection direction, const ClaimEntry &entry);
+    bool createClaimAccount(
+        const QString &kind, const QString &name, ClaimDirection direction, const ClaimEntry &entry);
     // The entry into the account of this kind and name, which is opened with it when there is none.
     bool recordClaimEntry(const QString &kind, const QString &name, ClaimDirection direction, const ClaimEntry &entry);
 
@@ -90,7 +91,8 @@ public:
     QString lastError() const { return m_error.isEmpty() ? m_table.lastError() : m_error; }
 
 private:
-    QVariantList newRecordValues(const QString &role, const QString &name, Money balance, const ClaimEntry &entry) const;
+    QVariantList newRecordValues(
+        const QString &role, const QString &name, Money balance, const ClaimEntry &entry) const;
     static QVariantList slotValues(int slot, Money balance, const ClaimEntry &entry);
     bool fail(const QString &error);
 

@@ -40,9 +40,8 @@ const char *typeName(FieldType type)
 
 std::optional<FieldType> typeFromName(QByteArrayView name)
 {
-    for (FieldType type :
-        {FieldType::Integer, FieldType::Single, FieldType::DateTime, FieldType::Text, FieldType::Bytes,
-            FieldType::Decimal}) {
+    for (FieldType type : {FieldType::Integer, FieldType::Single, FieldType::DateTime, FieldType::Text,
+             FieldType::Bytes, FieldType::Decimal}) {
         if (name == typeName(type))
             return type;
     }
@@ -334,8 +333,8 @@ bool readCatalogue(const SqliteDatabase &db, const QString &file, QList<FieldSpe
     // Reloaded after a rollback or a change elsewhere: only names can have changed, and a Single field can
     // have become a Decimal one (whose values are stored alike).
     if (!fields.isEmpty()
-        && !std::equal(fields.cbegin(), fields.cend(), loaded.cbegin(), loaded.cend(),
-            [](const FieldSpec &a, const FieldSpec &b) {
+        && !std::equal(
+            fields.cbegin(), fields.cend(), loaded.cbegin(), loaded.cend(), [](const FieldSpec &a, const FieldSpec &b) {
                 return a.type == b.type || (a.type == FieldType::Single && b.type == FieldType::Decimal);
             }))
         return fail(damaged(file));

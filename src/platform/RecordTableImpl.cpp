@@ -290,7 +290,8 @@ QVariant RecordTable::Impl::readBlob(int index)
 {
     sqlite3_stmt *s = prepared(
         blobStatements[std::size_t(index)],
-        [&]() -> QByteArray { return "SELECT " + column(index + 1) + " FROM " + records() + " WHERE recno=?1"; }, false);
+        [&]() -> QByteArray { return "SELECT " + column(index + 1) + " FROM " + records() + " WHERE recno=?1"; },
+        false);
     if (!s)
         return {};
     const StatementReset reset(s);
@@ -443,8 +444,7 @@ bool RecordTable::Impl::write(int number, const QVariant &value)
         return false;
     sqlite3_stmt *s = prepared(
         writeStatements[std::size_t(index)],
-        [&]() -> QByteArray { return "UPDATE " + records() + " SET " + column(number) + "=?1 WHERE recno=?2"; },
-        true);
+        [&]() -> QByteArray { return "UPDATE " + records() + " SET " + column(number) + "=?1 WHERE recno=?2"; }, true);
     if (!s)
         return false;
     bindValue(s, 1, stored);

@@ -34,12 +34,14 @@ public:
     {
         for (const int answer : answers)
             run.prompter.answerNext(answer);
-        ClaimsPosting posting(claims.table(), run.prompter, run.state->currentPeriodName, [&](const ClaimsOffer &offer) {
-            return std::optional<PlannedClaimEntry>(PlannedClaimEntry {0, ClaimKind::receivable, u"李四"_qs,
-                ClaimDirection::Income, ClaimEntry {u"2021年3月1日"_qs, offer.entryNumber, offer.amount, offer.reason,
-                                            u"窗口"_qs, offer.picture1, offer.picture2},
-                false});
-        });
+        ClaimsPosting posting(
+            claims.table(), run.prompter, run.state->currentPeriodName, [&](const ClaimsOffer &offer) {
+                return std::optional<PlannedClaimEntry>(
+                    PlannedClaimEntry {0, ClaimKind::receivable, u"李四"_qs, ClaimDirection::Income,
+                        ClaimEntry {u"2021年3月1日"_qs, offer.entryNumber, offer.amount, offer.reason, u"窗口"_qs,
+                            offer.picture1, offer.picture2},
+                        false});
+            });
         EntryDraft &draft = model.draft();
         draft.reason = reason;
         draft.date = QDate(2021, 3, 5);
@@ -108,7 +110,8 @@ private slots:
     {
         QFETCH(bool, journalFails);
         ClaimsSave s;
-        const QByteArray refuse = "CREATE TRIGGER refuse BEFORE %1 ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;";
+        const QByteArray refuse
+            = "CREATE TRIGGER refuse BEFORE %1 ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;";
         QVERIFY(journalFails ? s.period.refuseAppends() : s.claims.runSql(QByteArray(refuse).replace("%1", "UPDATE")));
         const QByteArray claimsBefore = s.claims.bytes();
         const QByteArray periodBefore = s.period.tableBytes();

@@ -14,8 +14,8 @@ namespace {
 
 ClaimEntry entryOf(qint64 cents, const QString &reason = QStringLiteral("借款"))
 {
-    return ClaimEntry {QStringLiteral("2021年3月1日"), QStringLiteral("7"), Money::fromCents(cents), reason,
-        QString(), QByteArrayLiteral("p1"), QByteArrayLiteral("p2")};
+    return ClaimEntry {QStringLiteral("2021年3月1日"), QStringLiteral("7"), Money::fromCents(cents), reason, QString(),
+        QByteArrayLiteral("p1"), QByteArrayLiteral("p2")};
 }
 
 } // namespace
@@ -111,7 +111,8 @@ private slots:
         ClaimsLedger ledger(claims.table());
         QVERIFY(ledger.createClaimAccount(ClaimKind::receivable, u"张三"_qs, ClaimDirection::Expense, entryOf(10000)));
         for (int i = 2; i <= 6; ++i)
-            QVERIFY(ledger.appendClaimEntry(1, ClaimKind::receivable, ClaimDirection::Expense, entryOf(i < 6 ? 0 : 75)));
+            QVERIFY(
+                ledger.appendClaimEntry(1, ClaimKind::receivable, ClaimDirection::Expense, entryOf(i < 6 ? 0 : 75)));
         QCOMPARE(claims.amountField(1, ClaimField::balance(6)).cents(), 10075);
         QVERIFY(ledger.appendClaimEntry(1, ClaimKind::receivable, ClaimDirection::Expense, entryOf(1050)));
         QCOMPARE(claims.amountField(2, ClaimField::balance(1)).cents(), 11125);
@@ -123,8 +124,8 @@ private slots:
         TempRunDirectory run;
         ClaimsFile claims(run);
         ClaimsLedger ledger(claims.table());
-        QVERIFY(ledger.createClaimAccount(
-            ClaimKind::payable, u"甲公司"_qs, ClaimDirection::Income, entryOf(123456789)));
+        QVERIFY(
+            ledger.createClaimAccount(ClaimKind::payable, u"甲公司"_qs, ClaimDirection::Income, entryOf(123456789)));
         QCOMPARE(claims.amountField(1, ClaimField::amount(1)).cents(), 123456789);
         QCOMPARE(claims.table().readField(ClaimField::amount(1)).toDouble(), 1234567.89);
         RecordTable::Transaction transaction(claims.table());

@@ -36,9 +36,8 @@ private slots:
         const int yes = MessageAnswer::Yes;
         const int no = MessageAnswer::No;
         const std::optional<EntryKind> cashIn = EntryKind::CashIn;
-        QTest::newRow("accepted, no keyword question")
-            << u"还张三借款"_qs << cashIn << QList<int> {yes} << QStringList {receivableIncome}
-            << QStringList {u"head:1"_qs};
+        QTest::newRow("accepted, no keyword question") << u"还张三借款"_qs << cashIn << QList<int> {yes}
+                                                       << QStringList {receivableIncome} << QStringList {u"head:1"_qs};
         QTest::newRow("declined, the keyword question follows")
             << u"还张三借款"_qs << cashIn << QList<int> {no, no} << QStringList {receivableIncome, debtsQuestion}
             << QStringList();
