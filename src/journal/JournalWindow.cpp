@@ -651,8 +651,10 @@ void JournalWindow::onDateChanged(const QDate &date)
 // A save that is refused or fails leaves the form as typed; a saved entry shows on the last page.
 void JournalWindow::onSaveClicked()
 {
-    const std::unique_ptr<ClaimsPosting> claims = ClaimEntryWindow::postingOfSave(m_state, m_prompter, this);
-    const EntryOutcome outcome = m_model.saveEntry(claims.get());
+    // Kept from save to save: it keeps the accounts' names while the claims table does not change.
+    if (!m_claimsPosting)
+        m_claimsPosting = ClaimEntryWindow::postingOfSave(m_state, m_prompter, this);
+    const EntryOutcome outcome = m_model.saveEntry(m_claimsPosting.get());
     if (showEntryProblem(outcome) || !outcome.isDone())
         return;
     reloadJournal();

@@ -3,6 +3,7 @@
 #include "store/ClaimAccountRecord.h"
 #include "store/GbkText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tolvane {
@@ -79,21 +80,67 @@ qint64 ClaimsLedger::findClaimAccount(const QString &kind, const QString &name)
     return found;
 }
 
+namespace {
+
+// The bytes of the UTF-8 character that starts at i.
+qsizetype characterLength(QByteArrayView utf8, qsizetype i)
+{
+    const auto lead = quint8(utf8[i]);
+    const qsizetype length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return std::min(length, utf8.size() - i);
+}
+
+} // namespace
+
+void ClaimsLedger::loadHeads()
+{
+    m_heads.clear();
+    m_headsByFirstCharacter.clear();
+    m_headsAt.reset();
+    const std::array<int, 2> fields {ClaimField::Kind, ClaimField::Name};
+    const bool scanned = m_table.scanTextFields(
+        1, m_table.recordCount(), fields, [&](qint64 record, std::span<const QByteArrayView> texts) {
+            const QByteArrayView kind = texts[0];
+            const QByteArrayView name = texts[1];
+            // A blank name would occur in nearly every reason.
+            if (kind.size() != 1 || kind[0] < '1' || kind[0] > '4' || name.trimmed().isEmpty())
+                return;
+            m_headsByFirstCharacter[name.first(characterLength(name, 0)).toByteArray()].push_back(m_heads.size());
+            m_heads.push_back({record, kind.toByteArray(), name.toByteArray()});
+        });
+    if (scanned) {
+        m_headsAt = m_table.changeCount();
+        m_headsFile = m_table.filePath();
+    }
+}
+
 QList<NamedClaimAccount> ClaimsLedger::accountsNamedIn(const QString &text)
 {
     m_error.clear();
-    // UTF-8 keeps characters whole, so a name occurs in the text exactly when its bytes occur in the text's.
+    m_table.gotoFirst(); // sees what was written elsewhere
+    if (!m_headsAt || *m_headsAt != m_table.changeCount() || m_headsFile != m_table.filePath())
+        loadHeads();
+    // UTF-8 keeps characters whole, so a name occurs in the text exactly when its bytes occur in the text's
+    // at the start of one of its characters.
     const QByteArray textBytes = text.toUtf8();
+    const QByteArrayView all(textBytes);
+    std::vector<std::size_t> named;
+    for (qsizetype i = 0; i < all.size(); i += characterLength(all, i)) {
+        const auto found = m_headsByFirstCharacter.constFind(all.sliced(i, characterLength(all, i)).toByteArray());
+        if (found == m_headsByFirstCharacter.cend())
+            continue;
+        for (const std::size_t head : *found) {
+            if (all.sliced(i).startsWith(m_heads[head].name))
+                named.push_back(head);
+        }
+    }
+    std::sort(named.begin(), named.end());
+    named.erase(std::unique(named.begin(), named.end()), named.end());
     QList<NamedClaimAccount> accounts;
-    const std::array<int, 2> fields {ClaimField::Kind, ClaimField::Name};
-    m_table.scanTextFields(1, m_table.recordCount(), fields, [&](qint64 record, std::span<const QByteArrayView> texts) {
-        const QByteArrayView kind = texts[0];
-        const QByteArrayView name = texts[1];
-        if (kind.size() != 1 || kind[0] < '1' || kind[0] > '4' || name.trimmed().isEmpty()
-            || !QByteArrayView(textBytes).contains(name))
-            return;
-        accounts.append({record, QString::fromUtf8(kind), QString::fromUtf8(name)});
-    });
+    for (const std::size_t head : named) {
+        const Head &h = m_heads[head];
+        accounts.append({h.record, QString::fromUtf8(h.kind), QString::fromUtf8(h.name)});
+    }
     return accounts;
 }
 

@@ -5,11 +5,13 @@
 #include "store/Money.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace tolvane {
 
@@ -81,7 +83,8 @@ public:
 
     // The names of the kind's head records, in record order, duplicates included.
     QStringList claimNames(const QString &kind);
-    // The head records of the four kinds whose (non-empty) name occurs in the text, in record order.
+    // The head records of the four kinds whose name (not blank) occurs in the text, in record order. The
+    // heads are kept between calls while the table has not changed, as every save asks.
     QList<NamedClaimAccount> accountsNamedIn(const QString &text);
 
     // Makes the amount fields of a table written before they kept every cent keep it from now on; the
@@ -96,8 +99,22 @@ private:
     static QVariantList slotValues(int slot, Money balance, const ClaimEntry &entry);
     bool fail(const QString &error);
 
+    struct Head
+    {
+        qint64 record;
+        QByteArray kind;
+        QByteArray name; // UTF-8
+    };
+    void loadHeads();
+
     RecordTable &m_table;
     QString m_error;
+    // The heads that can be named, and by the first character of their names (as UTF-8) their places among
+    // them; as of the table's change count, of the file.
+    std::vector<Head> m_heads;
+    QHash<QByteArray, std::vector<std::size_t>> m_headsByFirstCharacter;
+    std::optional<quint64> m_headsAt;
+    QString m_headsFile;
 };
 
 } // namespace tolvane

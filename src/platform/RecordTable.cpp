@@ -151,6 +151,11 @@ bool RecordTable::widenToDecimal(int number)
     return d->widen(number);
 }
 
+quint64 RecordTable::changeCount() const
+{
+    return d->changes;
+}
+
 qint64 RecordTable::recordCount() const
 {
     return d->count;
@@ -313,6 +318,19 @@ RecordTable::Transaction::Transaction(RecordTable &table, RecordTable &joined) :
         host.transactionFailed = true; // the group runs as a whole or not at all
         host.lastError = refusal;
     }
+    // A refused group writes nothing to the other table either, while it lasts.
+    if (!joinedIn && &joined != &table && joined.d->isOpen() && joined.d->transactionDepth == 0) {
+        m_joined = &joined;
+        m_joinRefused = true;
+        joined.d->transactionDepth = 1;
+        joined.d->transactionFailed = true;
+        joined.d->lastError = refusal;
+    }
+    // Without the host's transaction the joined table's writes would each commit on their own.
+    if (joinedIn && (!host.transactionBegun || host.transactionFailed)) {
+        joined.d->transactionFailed = true;
+        joined.d->lastError = host.lastError;
+    }
 }
 
 RecordTable::Transaction::~Transaction()
@@ -324,8 +342,12 @@ RecordTable::Transaction::~Transaction()
 
 void RecordTable::Transaction::leaveJoined()
 {
-    if (m_joined)
+    if (m_joined && m_joinRefused) {
+        m_joined->d->transactionDepth = 0;
+        m_joined->d->transactionFailed = false;
+    } else if (m_joined) {
         m_joined->d->leave();
+    }
     m_joined = nullptr;
 }
 

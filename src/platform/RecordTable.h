@@ -82,6 +82,10 @@ public:
     bool widenToDecimal(int number);
 
     qint64 recordCount() const;
+    // Moves on whenever the table's records or fields may have changed: at every write of this object, at a
+    // rollback, and when a move to a record sees a change made elsewhere. For what a caller keeps about the
+    // records: it is still right while the count stands where it was.
+    quint64 changeCount() const;
 
     // Adds a last record with one value per field in field order (missing trailing values are empty);
     // it becomes the current record.
@@ -161,6 +165,7 @@ public:
 
         RecordTable *m_table;
         RecordTable *m_joined = nullptr;
+        bool m_joinRefused = false; // m_joined only refuses writes while the group lasts
         bool m_active = false;
     };
 

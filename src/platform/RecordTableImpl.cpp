@@ -8,10 +8,17 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace tolvane {
 
 using namespace recordfile;
+
+quint64 RecordTable::Impl::firstChange()
+{
+    static std::atomic<quint64> openings {0};
+    return ++openings << 32;
+}
 
 bool RecordTable::Impl::open(const QString &path)
 {
@@ -192,6 +199,7 @@ void RecordTable::Impl::refreshIfChangedElsewhere()
 
 void RecordTable::Impl::reloadAfterRollback()
 {
+    ++changes;
     rows.clear();
     int rc = SQLITE_OK;
     const qint64 records = db.queryInteger("SELECT max(recno) FROM records", &rc);
@@ -239,6 +247,7 @@ bool RecordTable::Impl::step(sqlite3_stmt *statement)
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE)
         return refuse(writeError(file, rc));
+    ++changes;
     return true;
 }
 
@@ -427,6 +436,7 @@ bool RecordTable::Impl::rewriteTexts(qint64 first, std::span<const int> numbers,
     const int rc = textRewrite.run(db, first, numbers, texts, columns);
     // The cached rows reload with the new texts.
     rows.clearOverlapping(first, first + records - 1);
+    ++changes;
     return rc == SQLITE_DONE || refuse(writeError(file, rc));
 }
 

@@ -25,7 +25,10 @@ namespace tolvane {
 // a connection; opening makes a new one.
 struct RecordTable::Impl
 {
-    explicit Impl(int busyTimeoutMs) : busyTimeoutMs(busyTimeoutMs) { }
+    explicit Impl(int busyTimeoutMs) : busyTimeoutMs(busyTimeoutMs), changes(firstChange()) { }
+    // Every opening counts from a start of its own, so that a count kept from before a reopening never
+    // matches.
+    static quint64 firstChange();
 
     const int busyTimeoutMs;
     SqliteDatabase db;
@@ -42,6 +45,7 @@ struct RecordTable::Impl
     bool readOnly = false;
     qint64 count = 0;
     qint64 current = 0; // 0 before the first record, count + 1 past the last
+    quint64 changes; // see RecordTable::changeCount
     recordfile::ChangeWatch changeWatch;
 
     int transactionDepth = 0;

@@ -3,6 +3,7 @@
 #include "ScriptedPrompter.h"
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
+#include "store/ClaimAccountRecord.h"
 
 #include <QTest>
 
@@ -103,6 +104,30 @@ private slots:
         }
         QCOMPARE(got, receivers);
         QCOMPARE(claims.table().recordCount(), 7); // asking writes nothing
+    }
+
+    // The names are kept between saves, and what was written since, here or elsewhere, is seen.
+    void namesWrittenSinceAreSeen()
+    {
+        TempRunDirectory run;
+        ClaimsFile claims(run);
+        QVERIFY(claims.appendRecord(ClaimKind::receivable, u"张三"_qs));
+        ClaimsLedger ledger(claims.table());
+        const auto named = [&ledger] {
+            QStringList names;
+            for (const NamedClaimAccount &account : ledger.accountsNamedIn(u"张三还李四王五"_qs))
+                names << account.name;
+            return names;
+        };
+        QCOMPARE(named(), QStringList {u"张三"_qs});
+        RecordTable elsewhere;
+        QVERIFY(elsewhere.openTable(claims.file()));
+        QVERIFY(elsewhere.appendRecord({ClaimKind::payable, u"李四"_qs}));
+        QCOMPARE(named(), QStringList({u"张三"_qs, u"李四"_qs}));
+        claims.table().gotoRecord(1);
+        QVERIFY(claims.table().writeField(ClaimField::Kind, u"sc1"_qs));
+        QVERIFY(claims.appendRecord(ClaimKind::specialFund, u"王五"_qs));
+        QCOMPARE(named(), QStringList({u"李四"_qs, u"王五"_qs}));
     }
 };
 

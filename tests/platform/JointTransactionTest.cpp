@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+
+#include <sqlite3.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,11 +165,12 @@ private slots:
         QTest::newRow("the same table") << "same";
         QTest::newRow("host in a transaction") << "busy";
         QTest::newRow("joined table closed") << "closed";
+        QTest::newRow("host's file held by another writer") << "locked";
     }
     void refusedGroupWritesNothing()
     {
         QFETCH(QString, why);
-        RecordTable host;
+        RecordTable host(std::chrono::milliseconds(0));
         RecordTable joined;
         QVERIFY(makeTable(host, u"rhost-"_qs + why, {u"h1"_qs}));
         QVERIFY(makeTable(joined, u"rjoined-"_qs + why, {u"j1"_qs}));
@@ -174,15 +179,31 @@ private slots:
             outer.emplace(host);
         if (why == u"closed")
             joined.closeTable();
+        sqlite3 *other = nullptr;
+        if (why == u"locked") {
+            host.gotoFirst();
+            host.appendRecord({u"h0"_qs}); // the check before the first write is done
+            QCOMPARE(sqlite3_open(base(u"rhost-locked.edb"_qs).toUtf8().constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
         {
             RecordTable::Transaction transaction(host, why == u"same" ? host : joined);
             QVERIFY(!transaction.isActive());
             QVERIFY(!host.appendRecord({u"h2"_qs}));
+            if (joined.isOpen() && why != u"same")
+                QVERIFY(!joined.appendRecord({u"j2"_qs}));
             QVERIFY(!transaction.commit());
             QVERIFY(!host.lastError().isEmpty());
         }
         outer.reset();
-        QCOMPARE(names(host), QStringList {u"h1"_qs});
+        if (other) {
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+        QCOMPARE(names(host), why == u"locked" ? QStringList({u"h1"_qs, u"h0"_qs}) : QStringList {u"h1"_qs});
+        if (joined.isOpen())
+            QCOMPARE(names(joined), QStringList {u"j1"_qs});
+        QVERIFY(joined.isOpen() ? joined.appendRecord({u"j2"_qs}) : true); // and writes again afterwards
     }
 
     // A writer that dies amid a group leaves hot journals beside both files; each file opens as it was.
