@@ -192,42 +192,74 @@ QVariantList ClaimsLedger::newRecordValues(
     return values;
 }
 
+// The chain from the head to its first record with a free slot, or to its full last record, from the links
+// of the records from the head on, read in one pass (a chain's records are appended after its head).
+std::optional<ClaimsLedger::ChainEnd> ClaimsLedger::findChainEnd(qint64 head)
+{
+    const qint64 count = m_table.recordCount();
+    if (head < 1 || head > count) {
+        fail(QStringLiteral("权债账户的第%1笔记录不存在。").arg(head));
+        return std::nullopt;
+    }
+    std::vector<QByteArray> links(std::size_t(count - head + 1));
+    std::vector<char> full(links.size(), 0);
+    const std::array<int, 2> fields {ClaimField::Next, ClaimField::period(ClaimField::SlotCount)};
+    const bool scanned
+        = m_table.scanTextFields(head, count, fields, [&](qint64 record, std::span<const QByteArrayView> texts) {
+              links[std::size_t(record - head)] = texts[0].toByteArray();
+              full[std::size_t(record - head)] = texts[1].isEmpty() ? 0 : 1;
+          });
+    if (!scanned)
+        return std::nullopt;
+    ChainEnd end {head, 0};
+    // Each record at most once: a link back into the chain would otherwise never end.
+    for (qint64 visited = 0; visited < count; ++visited) {
+        const auto at = std::size_t(end.record - head);
+        if (!full[at] || links[at] == "0")
+            return end;
+        bool ok = false;
+        const qint64 next = links[at].toLongLong(&ok);
+        if (!ok || next <= head || next > count) {
+            fail(QStringLiteral("权债账户的第%1笔记录的下接“%2”不是它后面的记录号。")
+                     .arg(end.record)
+                     .arg(QString::fromUtf8(links[at])));
+            return std::nullopt;
+        }
+        end = ChainEnd {next, end.record};
+    }
+    fail(QStringLiteral("权债账户（第%1笔记录起）的记录链绕回了自己。").arg(head));
+    return std::nullopt;
+}
+
 bool ClaimsLedger::appendClaimEntry(qint64 head, const QString &kind, ClaimDirection direction, const ClaimEntry &entry)
 {
     m_error.clear();
-    qint64 record = head;
+    const std::optional<ChainEnd> end = findChainEnd(head);
+    if (!end)
+        return false;
+    // The balance before the entry: that of the slot before it, and for a first slot the full record's
+    // before it.
     Money previous;
-    // A chain visits each record at most once; a link back into it would otherwise never end.
-    for (qint64 visited = 0; visited < m_table.recordCount(); ++visited) {
-        m_table.gotoRecord(record);
-        if (m_table.recordNumber() != record)
-            return fail(QStringLiteral("权债账户的第%1笔记录不存在。").arg(record));
-        for (int k = 1; k <= ClaimField::SlotCount; ++k) {
-            if (!m_table.readField(ClaimField::period(k)).toString().isEmpty()) {
-                previous = storedAmount(m_table, ClaimField::balance(k));
-                continue;
-            }
-            const Money balance = claimBalanceAfter(previous, entry.amount, kind, direction);
-            return m_table.rewriteRecord(slotValues(k, balance, entry));
-        }
-        const QString next = m_table.readField(ClaimField::Next).toString();
-        if (next != noLink) {
-            bool ok = false;
-            record = next.toLongLong(&ok);
-            if (!ok)
-                return fail(
-                    QStringLiteral("权债账户的第%1笔记录的下接“%2”不是记录号。").arg(m_table.recordNumber()).arg(next));
+    if (end->before > 0) {
+        m_table.gotoRecord(end->before);
+        previous = storedAmount(m_table, ClaimField::balance(ClaimField::SlotCount));
+    }
+    m_table.gotoRecord(end->record);
+    for (int k = 1; k <= ClaimField::SlotCount; ++k) {
+        if (!m_table.readField(ClaimField::period(k)).toString().isEmpty()) {
+            previous = storedAmount(m_table, ClaimField::balance(k));
             continue;
         }
-        // Roll-over: the continuation and the link to it land together.
         const Money balance = claimBalanceAfter(previous, entry.amount, kind, direction);
-        RecordTable::Transaction transaction(m_table);
-        const bool written = m_table.writeField(ClaimField::Next, QString::number(m_table.recordCount() + 1))
-            && m_table.appendRecord(newRecordValues(QStringLiteral("w") + QString::number(head),
-                m_table.readField(ClaimField::Name).toString(), balance, entry));
-        return written && transaction.commit();
+        return m_table.rewriteRecord(slotValues(k, balance, entry));
     }
-    return fail(QStringLiteral("权债账户（第%1笔记录起）的记录链绕回了自己。").arg(head));
+    // Roll-over: the continuation and the link to it land together.
+    const Money balance = claimBalanceAfter(previous, entry.amount, kind, direction);
+    const QString name = m_table.readField(ClaimField::Name).toString();
+    RecordTable::Transaction transaction(m_table);
+    const bool written = m_table.writeField(ClaimField::Next, QString::number(m_table.recordCount() + 1))
+        && m_table.appendRecord(newRecordValues(QStringLiteral("w") + QString::number(head), name, balance, entry));
+    return written && transaction.commit();
 }
 
 bool ClaimsLedger::createClaimAccount(

@@ -99,6 +99,15 @@ private:
     static QVariantList slotValues(int slot, Money balance, const ClaimEntry &entry);
     bool fail(const QString &error);
 
+    // The record of a chain that takes its next entry (or is full and last), and the record before it (0
+    // for the head).
+    struct ChainEnd
+    {
+        qint64 record;
+        qint64 before;
+    };
+    std::optional<ChainEnd> findChainEnd(qint64 head);
+
     struct Head
     {
         qint64 record;

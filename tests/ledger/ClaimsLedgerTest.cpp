@@ -175,6 +175,31 @@ private slots:
         QCOMPARE(claims.bytes(), before);
     }
 
+    // A chain no writer leaves (a link to no record, a link back) takes no entry and says why.
+    void brokenChainTakesNoEntry_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("no such record") << u"99"_qs;
+        QTest::newRow("back to the head") << u"1"_qs;
+        QTest::newRow("no number") << QString();
+    }
+    void brokenChainTakesNoEntry()
+    {
+        QFETCH(QString, link);
+        TempRunDirectory run;
+        ClaimsFile claims(run);
+        ClaimsLedger ledger(claims.table());
+        QVERIFY(ledger.createClaimAccount(ClaimKind::receivable, u"张三"_qs, ClaimDirection::Expense, entryOf(100)));
+        for (int i = 2; i <= 6; ++i)
+            QVERIFY(ledger.appendClaimEntry(1, ClaimKind::receivable, ClaimDirection::Expense, entryOf(100)));
+        claims.table().gotoRecord(1);
+        QVERIFY(claims.table().writeField(ClaimField::Next, link));
+        const QByteArray before = claims.bytes();
+        QVERIFY(!ledger.appendClaimEntry(1, ClaimKind::receivable, ClaimDirection::Expense, entryOf(100)));
+        QVERIFY2(ledger.lastError().contains(u"下接"_qs), qPrintable(ledger.lastError()));
+        QCOMPARE(claims.bytes(), before);
+    }
+
     // Texts longer than their fields are cut at a character, never refused.
     void longTextsAreClippedAtACharacter()
     {
