@@ -2,7 +2,10 @@
 
 #include "app/AppState.h"
 #include "books/BankAccountChoiceWindow.h"
+#include "closing/AboutWindow.h"
+#include "closing/CalculatorWindow.h"
 #include "closing/OpeningAdjustWindow.h"
+#include "closing/TipsWindow.h"
 #include "journal/JournalListModel.h"
 #include "journal/JournalRowChoice.h"
 #include "platform/ChineseNumbers.h"
@@ -220,8 +223,8 @@ void JournalWindow::buildMenus()
     placeholder(m_maintenanceMenu, QStringLiteral("恢复数据"));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助"));
-    placeholder(help, QStringLiteral("关于"));
-    placeholder(help, QStringLiteral("小经验"));
+    connect(help->addAction(QStringLiteral("关于")), &QAction::triggered, this, &JournalWindow::onAboutMenu);
+    connect(help->addAction(QStringLiteral("小经验")), &QAction::triggered, this, &JournalWindow::onTipsMenu);
 
     // Toolbar button 8: a click does nothing, its arrow opens "系统维护".
     const QList<QAction *> actions = m_toolbar->actions();
@@ -300,8 +303,9 @@ QGroupBox *JournalWindow::buildEntryGroup()
     grid->addLayout(buttons, 4, 0, 1, 6);
     grid->setColumnStretch(4, 1);
 
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {m_phraseButton, calculator, claims, pictures})
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {m_phraseButton, claims, pictures})
         connect(b, &QAbstractButton::clicked, this, &JournalWindow::notYetBuilt);
+    connect(calculator, &QAbstractButton::clicked, this, &JournalWindow::onCalculatorClicked);
     connect(m_saveButton, &QPushButton::clicked, this, &JournalWindow::onSaveClicked);
     connect(m_modifyButton, &QPushButton::clicked, this, &JournalWindow::onModifyClicked);
     connect(m_deleteButton, &QPushButton::clicked, this, &JournalWindow::onDeleteClicked);
@@ -471,6 +475,23 @@ void JournalWindow::rebuildFromOpenings()
 void JournalWindow::onOpeningAdjustMenu()
 {
     OpeningAdjustWindow window(m_state, *this, this);
+    window.exec();
+}
+
+void JournalWindow::onCalculatorClicked()
+{
+    CalculatorWindow::openBeside(m_state, this);
+}
+
+void JournalWindow::onAboutMenu()
+{
+    AboutWindow window(this);
+    window.exec();
+}
+
+void JournalWindow::onTipsMenu()
+{
+    TipsWindow window(this);
     window.exec();
 }
 

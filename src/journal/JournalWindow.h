@@ -54,6 +54,9 @@ public:
 public slots:
     void onQuitMenu();
     void onOpeningAdjustMenu();
+    void onCalculatorClicked();
+    void onAboutMenu();
+    void onTipsMenu();
     void onNewClicked();
     void onSubjectChosen();
     void onAmountChanged();

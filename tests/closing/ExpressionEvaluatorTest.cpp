@@ -91,6 +91,14 @@ private slots:
                                                       << "12345678901234600";
         QTest::newRow("large minus small") << "1000000000000000000000-1"
                                            << "1000000000000000000000";
+        QTest::newRow("quotient of a large number") << "1000000000000000000000\\3"
+                                                    << "333333333333333000000";
+        QTest::newRow("remainder of a large number") << "1000000000000000000000000000000%7"
+                                                     << "1";
+        QTest::newRow("negative divisor") << "8/(0-2)"
+                                          << "-4";
+        QTest::newRow("small divisor above the limit") << "8/0.00000011"
+                                                       << "72727272.7272727";
         QTest::newRow("a cashier's sum") << "1234.56+789.44-0.01"
                                          << "2023.99";
 
