@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace tolvane {
 
@@ -70,31 +69,35 @@ void AboutWindow::buildForm()
     setWindowTitle(QStringLiteral("关  于"));
     setFixedSize(380, 531);
 
+    // A fixed page: the description scrolls inside its own frame, the lines below stay in place.
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("图片框1"));
     picture->setPixmap(banner());
-    picture->setFixedSize(360, 72);
+    picture->setGeometry(10, 8, 360, 72);
     m_descriptionLabel = label("透明标签1", QString(), this);
-    m_descriptionLabel->setFixedSize(302, 176);
+    m_descriptionLabel->setWordWrap(false);
+    // Whole lines only, so that no line shows cut in half as the text moves up: one line's height as the
+    // label lays its text out, the fallback font of the Chinese characters included.
+    m_descriptionLabel->setText(QStringLiteral("字\n字"));
+    const int twoLines = m_descriptionLabel->sizeHint().height();
+    m_descriptionLabel->setText(QStringLiteral("字"));
+    const int lineHeight = qMax(1, twoLines - m_descriptionLabel->sizeHint().height());
+    m_descriptionLabel->setGeometry(36, 96, 302, 168 / lineHeight * lineHeight);
     m_descriptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_requirementsLabel
         = label("透明标签3", QStringLiteral("系统要求：Linux 桌面；打开导出的表格文件需要电子表格程序"), this);
-    m_requirementsLabel->setFixedWidth(277);
+    m_requirementsLabel->setGeometry(48, 264, 277, 48);
     QLabel *audience = label("透明标签5", QStringLiteral("适  用：企业事业单位、村（居）委会"), this);
-    audience->setFixedWidth(291);
+    audience->setGeometry(41, 312, 291, 40);
     QLabel *ownership = label("透明标签4", QStringLiteral("版权所有：Tolvane 项目"), this);
     m_mailLabel = label("邮标", QString(), this);
     m_supportLabel = label("我明", QString(), this);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 6, 10, 10);
-    layout->addWidget(picture, 0, Qt::AlignHCenter);
-    layout->addWidget(m_descriptionLabel, 0, Qt::AlignHCenter);
-    layout->addWidget(m_requirementsLabel, 0, Qt::AlignHCenter);
-    layout->addWidget(audience, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    for (QLabel *line : {ownership, m_mailLabel, m_supportLabel})
-        layout->addWidget(line, 0, Qt::AlignHCenter);
+    int top = 400;
+    for (QLabel *line : {ownership, m_mailLabel, m_supportLabel}) {
+        line->setGeometry(41, top, 291, 24);
+        line->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        top += 30;
+    }
 
     m_scrollTimer = new QTimer(this);
     m_scrollTimer->setObjectName(QStringLiteral("时钟1"));

@@ -67,19 +67,22 @@ void CalculatorWindow::buildForm()
     const auto place = [keys](QPushButton *key, int row, int column, int columns = 1) {
         keys->addWidget(key, row, column, 1, columns);
     };
-    QPushButton *clear = addKey("按钮17", QStringLiteral("清  零"), &CalculatorWindow::onClearClicked);
-    QPushButton *backspace = addKey("按钮19", QStringLiteral("退  位"), &CalculatorWindow::onBackspaceClicked);
-    m_countModeButton = addKey("个数按钮", QString(), &CalculatorWindow::onCountModeClicked);
-    QPushButton *divide = addKey("按钮16", QStringLiteral("÷"), &CalculatorWindow::onDivideClicked);
-    QPushButton *multiply = addKey("按钮15", QStringLiteral("x"), &CalculatorWindow::onMultiplyClicked);
-    QPushButton *minus = addKey("按钮14", QStringLiteral("－"), &CalculatorWindow::onMinusClicked);
-    QPushButton *plus = addKey("按钮13", QStringLiteral("＋"), &CalculatorWindow::onPlusClicked);
-    QPushButton *point = addKey("按钮11", QStringLiteral("·"), &CalculatorWindow::onPointClicked);
-    QPushButton *equals = addKey("按钮18", QStringLiteral("等   于"), &CalculatorWindow::onEqualsClicked);
+    QPushButton *clear = addKey("按钮17", QStringLiteral("清  零"), &Calculator::onClearClicked);
+    QPushButton *backspace = addKey("按钮19", QStringLiteral("退  位"), &Calculator::onBackspaceClicked);
+    m_countModeButton = addKey("个数按钮", QString(), &Calculator::onCountModeClicked);
+    QPushButton *divide = addKey("按钮16", QStringLiteral("÷"), &Calculator::onDivideClicked);
+    QPushButton *multiply = addKey("按钮15", QStringLiteral("x"), &Calculator::onMultiplyClicked);
+    QPushButton *minus = addKey("按钮14", QStringLiteral("－"), &Calculator::onMinusClicked);
+    QPushButton *plus = addKey("按钮13", QStringLiteral("＋"), &Calculator::onPlusClicked);
+    QPushButton *point = addKey("按钮11", QStringLiteral("·"), &Calculator::onPointClicked);
+    QPushButton *equals = addKey("按钮18", QStringLiteral("等   于"),
+        [this](Calculator &calculator) { calculator.onEqualsClicked(m_prompter); });
     QList<QPushButton *> digits;
     for (int n = 1; n <= 10; ++n) {
         const QString name = QStringLiteral("按钮") + QString::number(n);
-        digits << addKey(name.toUtf8().constData(), QString::number(n % 10), &CalculatorWindow::onDigitClicked);
+        const QChar digit = QString::number(n % 10).front();
+        digits << addKey(name.toUtf8().constData(), QString(digit),
+            [digit](Calculator &calculator) { calculator.onDigitClicked(digit); });
     }
     place(clear, 0, 0);
     place(backspace, 0, 1);
@@ -112,12 +115,16 @@ void CalculatorWindow::buildForm()
     layout->addLayout(keys);
 }
 
-QPushButton *CalculatorWindow::addKey(const char *name, const QString &caption, void (CalculatorWindow::*handler)())
+QPushButton *CalculatorWindow::addKey(
+    const char *name, const QString &caption, std::function<void(Calculator &)> handler)
 {
     auto *key = new QPushButton(caption, this);
     key->setObjectName(QString::fromUtf8(name));
     key->setMinimumSize(56, 36);
-    connect(key, &QPushButton::clicked, this, handler);
+    connect(key, &QPushButton::clicked, this, [this, handler = std::move(handler)] {
+        handler(m_calculator);
+        render();
+    });
     return key;
 }
 
@@ -125,69 +132,6 @@ void CalculatorWindow::addShortcut(const QKeySequence &keys, QPushButton *key)
 {
     auto *shortcut = new QShortcut(keys, this);
     connect(shortcut, &QShortcut::activated, key, &QPushButton::click);
-}
-
-void CalculatorWindow::onDigitClicked()
-{
-    const auto *key = qobject_cast<const QPushButton *>(sender());
-    if (!key || key->text().isEmpty())
-        return;
-    m_calculator.onDigitClicked(key->text().front());
-    render();
-}
-
-void CalculatorWindow::onPointClicked()
-{
-    m_calculator.onPointClicked();
-    render();
-}
-
-void CalculatorWindow::onPlusClicked()
-{
-    m_calculator.onPlusClicked();
-    render();
-}
-
-void CalculatorWindow::onMinusClicked()
-{
-    m_calculator.onMinusClicked();
-    render();
-}
-
-void CalculatorWindow::onMultiplyClicked()
-{
-    m_calculator.onMultiplyClicked();
-    render();
-}
-
-void CalculatorWindow::onDivideClicked()
-{
-    m_calculator.onDivideClicked();
-    render();
-}
-
-void CalculatorWindow::onClearClicked()
-{
-    m_calculator.onClearClicked();
-    render();
-}
-
-void CalculatorWindow::onBackspaceClicked()
-{
-    m_calculator.onBackspaceClicked();
-    render();
-}
-
-void CalculatorWindow::onEqualsClicked()
-{
-    m_calculator.onEqualsClicked(m_prompter);
-    render();
-}
-
-void CalculatorWindow::onCountModeClicked()
-{
-    m_calculator.onCountModeClicked();
-    render();
 }
 
 void CalculatorWindow::render()

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -29,18 +31,9 @@ public:
 
 private:
     void buildForm();
-    QPushButton *addKey(const char *name, const QString &caption, void (CalculatorWindow::*handler)());
+    // A key runs its handler of the calculator, then the window shows the calculator's new state.
+    QPushButton *addKey(const char *name, const QString &caption, std::function<void(Calculator &)> handler);
     void addShortcut(const QKeySequence &keys, QPushButton *key);
-    void onDigitClicked();
-    void onPointClicked();
-    void onPlusClicked();
-    void onMinusClicked();
-    void onMultiplyClicked();
-    void onDivideClicked();
-    void onClearClicked();
-    void onBackspaceClicked();
-    void onEqualsClicked();
-    void onCountModeClicked();
     // The tape, the expression and the counting key as the calculator holds them.
     void render();
 
