@@ -209,6 +209,7 @@ ExpressionResult evaluateExpression(const QString &expression)
         break;
     }
     while (tokens.size() > 1) {
+        const qsizetype before = tokens.size();
         removeRedundantParentheses(tokens);
         if (tokens.size() <= 1)
             break;
@@ -222,6 +223,9 @@ ExpressionResult evaluateExpression(const QString &expression)
             break;
         }
         reduceAdditive(tokens, range);
+        // Every round takes tokens away; a list that stays as it was cannot be read.
+        if (tokens.size() == before)
+            return {expressionWritingError()};
     }
     if (tokens.isEmpty() || !isNumberToken(tokens.front()))
         return {expressionWritingError()};
