@@ -28,9 +28,12 @@ void notify(const ClosingObserver &observer, ClosingStep step)
         observer(step);
 }
 
-// A table and the side file SQLite leaves beside it when a write is cut off.
+// A table and the side file SQLite leaves beside it when a write is cut off. Only files are the closing's:
+// anything else of that name is left.
 bool removeTableFile(const QString &file, QStringList &failed)
 {
+    if (QFileInfo(file).isDir())
+        return true;
     QString error;
     bool removed = removeFileDurably(file + QStringLiteral("-journal"), &error);
     removed = removed && removeFileDurably(file, &error);
@@ -89,7 +92,8 @@ QStringList finishClosing(
     const QString ownFolder = paths.periodFolder(journal.book, journal.period);
     const QString closedFolder = paths.periodFolder(journal.book, closed);
     // The folder took its new name before the archive did; this is only for a journal of another making.
-    if (QFileInfo(ownFolder).isDir() && !QFileInfo::exists(closedFolder) && !renameDurably(ownFolder, closedFolder, &error))
+    if (QFileInfo(ownFolder).isDir() && !QFileInfo::exists(closedFolder)
+        && !renameDurably(ownFolder, closedFolder, &error))
         failed << error;
 
     notify(observer, ClosingStep::WriteClosedRange);
@@ -119,10 +123,8 @@ QStringList undoClosing(const RunPaths &paths, const ClosingJournal &journal)
     removeTableFile(ClosingJournal::stagingPathOf(paths, journal.book, journal.closedPeriodName), failed);
     if (!journal.nextPeriod.isEmpty()) {
         // The next period is made only when none of its name was listed: a table of that name is this
-        // closing's. A folder (not a table) standing in its place is left.
-        const QString table = paths.periodDatabaseFile(journal.book, journal.nextPeriod);
-        if (!QFileInfo(table).isDir())
-            removeTableFile(table, failed);
+        // closing's.
+        removeTableFile(paths.periodDatabaseFile(journal.book, journal.nextPeriod), failed);
         if (!journal.nextFolderExisted
             && !removeFolderDurably(paths.periodFolder(journal.book, journal.nextPeriod), &error))
             failed << error;

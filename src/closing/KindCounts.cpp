@@ -38,13 +38,14 @@ KindCounts countRecordsByKind(const RecordTable &table)
 {
     KindCounts result;
     const int fields[] {JournalField::CashIn, JournalField::CashOut, JournalField::BankIn, JournalField::BankOut};
-    const bool read = table.scanTextFields(1, table.recordCount(), fields, [&result](qint64, std::span<const QByteArrayView> texts) {
-        const auto set = [&texts](int i) { return texts[std::size_t(i)] != QByteArrayView("0"); };
-        if (const std::optional<int> kind = kindOf(set(0), set(1), set(2), set(3))) {
-            ++result.counts[std::size_t(*kind)];
-            result.lastKind = kind;
-        }
-    });
+    const bool read = table.scanTextFields(
+        1, table.recordCount(), fields, [&result](qint64, std::span<const QByteArrayView> texts) {
+            const auto set = [&texts](int i) { return texts[std::size_t(i)] != QByteArrayView("0"); };
+            if (const std::optional<int> kind = kindOf(set(0), set(1), set(2), set(3))) {
+                ++result.counts[std::size_t(*kind)];
+                result.lastKind = kind;
+            }
+        });
     if (!read)
         result.problem = table.lastError();
     return result;

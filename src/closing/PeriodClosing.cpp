@@ -46,8 +46,8 @@ std::optional<TableSums> sumsOf(const RecordTable &table)
 {
     TableSums sums;
     sums.records = table.recordCount();
-    const int fields[] {JournalField::CashIn, JournalField::CashOut, JournalField::BankIn, JournalField::BankOut,
-        JournalField::Status};
+    const int fields[] {
+        JournalField::CashIn, JournalField::CashOut, JournalField::BankIn, JournalField::BankOut, JournalField::Status};
     const bool read = table.scanTextFields(1, sums.records, fields, [&sums](qint64, std::span<const QByteArrayView> t) {
         sums.cashIn += Money::parse(t[0]);
         sums.cashOut += Money::parse(t[1]);
@@ -151,8 +151,10 @@ bool Closing::stageArchive(QString *error)
         *error = m_live.lastError();
         return false;
     }
+    // A staged copy left by an earlier attempt is this closing's to replace; the copy refuses anything else.
     const QString file = staging();
-    if (!removeFileDurably(file + QStringLiteral("-journal"), error) || !removeFileDurably(file, error))
+    if (QFileInfo(file).isFile()
+        && (!removeFileDurably(file + QStringLiteral("-journal"), error) || !removeFileDurably(file, error)))
         return false;
     if (!m_live.copyRecordsTo(file)) {
         *error = m_live.lastError();
