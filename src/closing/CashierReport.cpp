@@ -1,5 +1,6 @@
 #include "closing/CashierReport.h"
 
+#include "platform/GridReport.h"
 #include "store/Money.h"
 
 namespace tolvane {
@@ -14,6 +15,35 @@ Money amount(const QString &text)
 QString count(const KindCounts &counts, int kind)
 {
     return QString::number(counts.counts[std::size_t(kind)]);
+}
+
+// The rows of one copy: its title, its first body row, its first amount row, the row below the table and the
+// first row with borders.
+struct CopyRows
+{
+    int title;
+    int body;
+    int amounts;
+    int below;
+    int borders;
+};
+
+void styleCopy(GridReport &grid, const CopyRows &r)
+{
+    grid.setAreaTextSize(r.title, 1, 1, 4, 60);
+    grid.setAreaTextSize(r.body, 1, 9, 4, 36);
+    grid.setAreaTextStyle(r.title, 1, 10, 4, 0);
+    grid.setAreaTextStyle(r.title, 1, 1, 4, 5);
+    grid.setColumnWidths(1, 1, 250);
+    grid.setColumnWidths(2, 2, 300);
+    grid.setColumnWidths(4, 1, 700);
+    grid.setRowHeights(r.body, 9, 80);
+    grid.setRowHeights(r.title, 1, 120);
+    grid.setAreaAlignment(r.title, 1, 9, 4, 5);
+    grid.setAreaAlignment(r.body, 1, 1, 4, 4);
+    grid.setAreaAlignment(r.amounts, 2, 5, 2, 6);
+    grid.setAreaAlignment(r.below, 1, 1, 4, 4);
+    grid.setAreaBorders(r.borders, 1, 6, 4, 63);
 }
 
 } // namespace
@@ -65,6 +95,27 @@ QList<ReportCell> cashierReportCells(
             cells.append({cell.row + first - 1, cell.column, cell.text});
     }
     return cells;
+}
+
+bool buildCashierReport(GridReport &grid, const QString &templatePath, const QList<ReportCell> &cells, QString *error)
+{
+    if (!grid.loadGridTemplate(templatePath, error))
+        return false;
+    const CopyRows copies[] {{1, 2, 4, 10, 3}, {21, 22, 24, 20, 23}};
+    for (int copy = 0; copy < 2; ++copy) {
+        const int first = cashierReportCopyRows[copy];
+        for (const ReportCell &cell : cells) {
+            if (cell.row >= first && cell.row < first + 20)
+                grid.writeCell(cell.row, cell.column, cell.text);
+        }
+        styleCopy(grid, copies[copy]);
+    }
+    PageSettings page = grid.readPageSettings();
+    const std::pair<int, int> fields[] {{1, 2}, {2, 0}, {3, 200}, {4, 80}, {5, 10}, {6, 10}, {18, 0}};
+    for (const auto &[field, value] : fields)
+        page.setField(field, value);
+    grid.writePageSettings(page);
+    return true;
 }
 
 } // namespace tolvane

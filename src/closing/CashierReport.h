@@ -7,6 +7,8 @@
 
 namespace tolvane {
 
+class GridReport;
+
 // The figures of the cashier report as its boxes hold them, each an amount text.
 struct CashierFigures
 {
@@ -45,5 +47,10 @@ constexpr int cashierReportCopyRows[] {1, 21};
 // counts of entries by kind, for both copies (the second 20 rows below the first).
 QList<ReportCell> cashierReportCells(
     const CashierFigures &figures, const KindCounts &counts, const QString &unitName, const QString &reportedRange);
+
+// Fills the grid from the report template (<run>/cnbgd.grd): the cells of both copies, each copy styled as
+// the printed report has it, and the page settings. False, with the reason in *error (the template missing
+// or unreadable), when the template does not load; the grid is then empty.
+bool buildCashierReport(GridReport &grid, const QString &templatePath, const QList<ReportCell> &cells, QString *error);
 
 } // namespace tolvane

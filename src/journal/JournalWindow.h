@@ -54,6 +54,7 @@ public:
 public slots:
     void onQuitMenu();
     void onOpeningAdjustMenu();
+    void onPeriodEndClosingMenu();
     void onNewClicked();
     void onSubjectChosen();
     void onAmountChanged();
