@@ -120,8 +120,8 @@ void ApproveClosingWindow::buildForm()
     }
     // The openings are changed by the opening adjustment (as the hint says), the totals and balances are
     // computed: only income and expense are corrected here.
-    for (QLineEdit *shown : {m_openingCashBox, m_openingBankBox, m_cashTotalBox, m_bankTotalBox, m_closingCashBox,
-             m_closingBankBox}) {
+    for (QLineEdit *shown :
+        {m_openingCashBox, m_openingBankBox, m_cashTotalBox, m_bankTotalBox, m_closingCashBox, m_closingBankBox}) {
         shown->setReadOnly(true);
         shown->setFocusPolicy(Qt::NoFocus);
     }
@@ -270,8 +270,7 @@ void ApproveClosingWindow::onOkClicked()
         return;
     }
     if (m_closeChoice->isChecked()) {
-        m_prompter.message(
-            QStringLiteral("本期结余，将为下期的初始数据。"), MessageFlag::IconInformation, hintCaption);
+        m_prompter.message(QStringLiteral("本期结余，将为下期的初始数据。"), MessageFlag::IconInformation, hintCaption);
         PeriodEndClosingWindow closing(
             m_state, m_figures, [this](const QString &settingsPath) { printCashierReport(settingsPath); }, this);
         closing.exec();
@@ -287,9 +286,9 @@ void ApproveClosingWindow::onOkClicked()
 bool ApproveClosingWindow::printCashierReport(const QString &settingsPath)
 {
     const PeriodSettings settings(settingsPath);
-    const QList<ReportCell> cells = cashierReportCells(m_figures, m_counts,
-        settings.text(PeriodSettings::unitName).value_or(QString()),
-        settings.text(PeriodSettings::closedRange).value_or(QString()));
+    const QList<ReportCell> cells
+        = cashierReportCells(m_figures, m_counts, settings.text(PeriodSettings::unitName).value_or(QString()),
+            settings.text(PeriodSettings::closedRange).value_or(QString()));
     GridReport grid;
     QString error;
     if (!buildCashierReport(grid, RunPaths(m_state.runDirectory()).cashierReportTemplatePath(), cells, &error)) {

@@ -26,8 +26,8 @@ namespace {
 
 const QString hintCaption = QStringLiteral("提示");
 const QString errorCaption = QStringLiteral("错误");
-const QString advice = QStringLiteral(
-    "    期末结账应与会计入账同步，现金余额与库存数进行核\r\n\r\n对，银行余额与开户银行进行核对。");
+const QString advice
+    = QStringLiteral("    期末结账应与会计入账同步，现金余额与库存数进行核\r\n\r\n对，银行余额与开户银行进行核对。");
 
 // A label shows "\r\n" as a line break only as "\n".
 QString shownText(QString text)
@@ -65,8 +65,8 @@ qint64 openEntries(const RecordTable &table)
 
 } // namespace
 
-PeriodEndClosingWindow::PeriodEndClosingWindow(AppState &state, const CashierFigures &figures,
-    std::function<void(const QString &)> printReport, QWidget *parent)
+PeriodEndClosingWindow::PeriodEndClosingWindow(
+    AppState &state, const CashierFigures &figures, std::function<void(const QString &)> printReport, QWidget *parent)
     : QDialog(parent), m_state(state), m_prompter(state.prompter(), this), m_figures(figures),
       m_printReport(std::move(printReport))
 {
@@ -118,8 +118,8 @@ void PeriodEndClosingWindow::onCreated()
     const PeriodSettings settings = PeriodSettings::ofPeriodPath(m_state.currentPeriodPath);
     m_startDateBox->setDate(settings.date(PeriodSettings::startDate).value_or(m_state.clock().today()));
     m_endDateBox->setDate(settings.date(PeriodSettings::closingEnd).value_or(m_state.clock().today()));
-    m_periodNumberLabel->setText(QStringLiteral("第 ( ") + settings.text(PeriodSettings::periodNumber).value_or(QString())
-        + QStringLiteral(" ) 期"));
+    m_periodNumberLabel->setText(QStringLiteral("第 ( ")
+        + settings.text(PeriodSettings::periodNumber).value_or(QString()) + QStringLiteral(" ) 期"));
     m_adviceLabel->setText(shownText(advice));
     m_openCountLabel->setText(QStringLiteral("本期间共有") + QString::number(openEntries(m_state.periodTable))
         + QStringLiteral("笔凭证未结账。"));
@@ -145,8 +145,9 @@ bool PeriodEndClosingWindow::confirmClosing(const QString &bankBalances)
                     + QStringLiteral("）不一致，下期将以本期银行结余为银行初始余额、以各账户结余为各账户的初始余额。"),
                 MessageFlag::IconExclamation, hintCaption);
     }
-    return m_prompter.message(QStringLiteral("结账后，本账期数据将不许变更（修改、删除、新增），建议在结账前对本期数据进"
-                                             "行备份，确认要进行结账吗？"),
+    return m_prompter.message(
+               QStringLiteral("结账后，本账期数据将不许变更（修改、删除、新增），建议在结账前对本期数据进"
+                              "行备份，确认要进行结账吗？"),
                MessageFlag::OkCancel | MessageFlag::IconExclamation, QStringLiteral("结账提示"))
         == MessageAnswer::Ok;
 }
@@ -181,22 +182,24 @@ void PeriodEndClosingWindow::onCloseAccountsClicked()
     m_state.closingBankBalances = bankBalances;
     if (!outcome.nextPeriod.isEmpty()) {
         m_startDateBox->setEnabled(false);
-        m_prompter.message(m_state.currentBookName + QStringLiteral("的") + outcome.nextPeriod
-                + QStringLiteral("新期间创建成功！"),
+        m_prompter.message(
+            m_state.currentBookName + QStringLiteral("的") + outcome.nextPeriod + QStringLiteral("新期间创建成功！"),
             MessageFlag::IconInformation);
     }
     if (m_prompter.message(QStringLiteral("是否打印出纳报告单"), MessageFlag::YesNo | MessageFlag::IconQuestion,
             QStringLiteral("打印"))
             == MessageAnswer::Yes
         && m_printReport)
-        m_printReport(RunPaths(m_state.runDirectory()).periodSettingsPath(m_state.currentBookName, outcome.closedPeriodName));
+        m_printReport(
+            RunPaths(m_state.runDirectory()).periodSettingsPath(m_state.currentBookName, outcome.closedPeriodName));
     if (!outcome.unfinished.isEmpty())
         m_prompter.message(QStringLiteral("本期间已结账，但以下步骤未能完成，下次启动程序时将再次进行：\n")
                 + outcome.unfinished.join(u'\n'),
             MessageFlag::IconStop, errorCaption);
     m_adviceLabel->setText(QStringLiteral("期末结账成功，恭喜！开始新的期间账务处理！"));
-    m_prompter.message(QStringLiteral("期末结账成功，恭喜！已结账的账期不允许对凭证修改、删除，也不允许增加新凭证，如发现"
-                                      "错误，可反结账。重新启动Tolvane系统，开始新的期间账务处理！"),
+    m_prompter.message(
+        QStringLiteral("期末结账成功，恭喜！已结账的账期不允许对凭证修改、删除，也不允许增加新凭证，如发现"
+                       "错误，可反结账。重新启动Tolvane系统，开始新的期间账务处理！"),
         MessageFlag::IconInformation, QStringLiteral("提示信息："));
     m_state.endProgram();
 }

@@ -1,7 +1,7 @@
+#include "closing/CashierReport.h"
 #include "JournalPeriod.h"
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
-#include "closing/CashierReport.h"
 #include "closing/KindCounts.h"
 
 #include <QTest>
