@@ -2,7 +2,10 @@
 #include "JournalPeriod.h"
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
+#include "app/RunDirectory.h"
 #include "closing/KindCounts.h"
+#include "platform/GridReport.h"
+#include "store/RunPaths.h"
 
 #include <QTest>
 
@@ -120,6 +123,34 @@ private slots:
             QCOMPARE(at(8 + offset, 3), QStringLiteral("10.00"));
         }
         QCOMPARE(cells.size(), 32);
+    }
+
+    void fillsTheTemplate()
+    {
+        TempRunDirectory run;
+        QVERIFY(layOutRunDirectory(run.path()));
+        CashierFigures f {u"1.00"_qs, u"2.00"_qs, u"3.00"_qs, u"4.00"_qs, u"5.00"_qs, u"6.00"_qs, u"7.00"_qs,
+            u"8.00"_qs, u"9.00"_qs, u"10.00"_qs};
+        GridReport grid;
+        QString error;
+        QVERIFY2(buildCashierReport(grid, RunPaths(run.path()).cashierReportTemplatePath(),
+                     cashierReportCells(f, KindCounts {}, u"某某村委会"_qs, u"2021年3月1日-2021年3月31日"_qs), &error),
+            qPrintable(error));
+        for (const int first : cashierReportCopyRows) {
+            QCOMPARE(grid.cellText(first + 1, 1), QStringLiteral("单位：某某村委会"));
+            QCOMPARE(grid.cellText(first + 7, 3), QStringLiteral("10.00"));
+            QCOMPARE(grid.cell(first, 1).textSize, 60);
+            QCOMPARE(grid.cell(first, 1).textStyle, 5);
+            QCOMPARE(grid.cell(first + 3, 2).alignment, 6); // the amounts
+            QCOMPARE(grid.cell(first + 1, 1).alignment, 4);
+        }
+        const PageSettings page = grid.readPageSettings();
+        QCOMPARE(QList<int>({page.field(1), page.field(2), page.field(3), page.field(4), page.field(5), page.field(6),
+                     page.field(18)}),
+            QList<int>({2, 0, 200, 80, 10, 10, 0}));
+
+        QVERIFY(!buildCashierReport(grid, run.file(u"无此模板.grd"_qs), {}, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("报表模板")), qPrintable(error));
     }
 };
 
