@@ -24,6 +24,7 @@
 namespace tolvane {
 
 using namespace QtForms;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -32,9 +33,7 @@ const QString errorCaption = QStringLiteral("错误");
 
 QLabel *label(const char *name, const QString &text, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromUtf8(name));
-    return l;
+    return makeLabel(text, QString::fromUtf8(name), parent);
 }
 
 QLineEdit *amountBox(const char *name, const QString &row, const QString &column, QWidget *parent)
@@ -44,15 +43,6 @@ QLineEdit *amountBox(const char *name, const QString &row, const QString &column
     box->setAlignment(Qt::AlignRight);
     box->setMinimumWidth(140);
     box->setAccessibleName(row.simplified() + u' ' + column.simplified());
-    return box;
-}
-
-QDateEdit *dateBox(const char *name, QWidget *parent)
-{
-    auto *box = new QDateEdit(parent);
-    box->setObjectName(QString::fromUtf8(name));
-    box->setDisplayFormat(dateTextDisplayFormat());
-    box->setCalendarPopup(true);
     return box;
 }
 
@@ -70,18 +60,10 @@ void ApproveClosingWindow::buildForm()
 {
     setWindowTitle(QStringLiteral("核准结账"));
 
-    m_startDateBox = dateBox("日期框1", this);
-    m_endDateBox = dateBox("日期框2", this);
-    auto *range = new QHBoxLayout;
-    QLabel *rangeLabel = label("标签8", QStringLiteral(" 账务期间："), this);
-    rangeLabel->setBuddy(m_startDateBox);
-    QLabel *toLabel = label("标签9", QStringLiteral(" 至 "), this);
-    toLabel->setBuddy(m_endDateBox);
-    range->addWidget(rangeLabel);
-    range->addWidget(m_startDateBox);
-    range->addWidget(toLabel);
-    range->addWidget(m_endDateBox);
-    range->addStretch();
+    const DateRangeRow range
+        = makeDateRangeRow({u"标签8"_s, u" 账务期间："_s, u"日期框1"_s, u"标签9"_s, u" 至 "_s, u"日期框2"_s}, this);
+    m_startDateBox = range.start;
+    m_endDateBox = range.end;
 
     auto *report = new QGroupBox(QStringLiteral(" 出纳报告单"), this);
     report->setObjectName(QStringLiteral("分组框2"));
@@ -145,7 +127,7 @@ void ApproveClosingWindow::buildForm()
     QLabel *hint = label("透明标签1", QStringLiteral("提 示：上期结余可由，主窗口--系统维护--期初调整--调整"), this);
 
     QVBoxLayout *layout = fixedSizeColumn(this);
-    layout->addLayout(range);
+    layout->addLayout(range.row);
     layout->addWidget(report);
     layout->addWidget(choice);
     layout->addLayout(centredButtonRow({m_okButton, m_cancelButton}));

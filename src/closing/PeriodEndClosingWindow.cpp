@@ -21,6 +21,7 @@
 namespace tolvane {
 
 using namespace QtForms;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -37,18 +38,7 @@ QString shownText(QString text)
 
 QLabel *label(const char *name, const QString &text, QWidget *parent)
 {
-    auto *l = new QLabel(shownText(text), parent);
-    l->setObjectName(QString::fromUtf8(name));
-    return l;
-}
-
-QDateEdit *dateBox(const char *name, QWidget *parent)
-{
-    auto *box = new QDateEdit(parent);
-    box->setObjectName(QString::fromUtf8(name));
-    box->setDisplayFormat(dateTextDisplayFormat());
-    box->setCalendarPopup(true);
-    return box;
+    return makeLabel(shownText(text), QString::fromUtf8(name), parent);
 }
 
 // Entries not closed yet: open ones and deleted ones.
@@ -78,18 +68,10 @@ PeriodEndClosingWindow::PeriodEndClosingWindow(
 void PeriodEndClosingWindow::buildForm()
 {
     setWindowTitle(QStringLiteral("期末结账"));
-    m_startDateBox = dateBox("日期框1", this);
-    m_endDateBox = dateBox("日期框2", this);
-    QLabel *rangeLabel = label("标签2", QStringLiteral(" 结帐期间："), this);
-    rangeLabel->setBuddy(m_startDateBox);
-    QLabel *toLabel = label("标签3", QStringLiteral("至"), this);
-    toLabel->setBuddy(m_endDateBox);
-    auto *range = new QHBoxLayout;
-    range->addWidget(rangeLabel);
-    range->addWidget(m_startDateBox);
-    range->addWidget(toLabel);
-    range->addWidget(m_endDateBox);
-    range->addStretch();
+    const DateRangeRow range
+        = makeDateRangeRow({u"标签2"_s, u" 结帐期间："_s, u"日期框1"_s, u"标签3"_s, u"至"_s, u"日期框2"_s}, this);
+    m_startDateBox = range.start;
+    m_endDateBox = range.end;
 
     m_periodNumberLabel = label("透明标签2", QString(), this);
     m_openCountLabel = label("透明标签3", QString(), this);
@@ -101,7 +83,7 @@ void PeriodEndClosingWindow::buildForm()
     m_exitButton->setAutoDefault(false);
 
     QVBoxLayout *layout = fixedSizeColumn(this);
-    layout->addLayout(range);
+    layout->addLayout(range.row);
     layout->addWidget(m_periodNumberLabel);
     layout->addWidget(m_openCountLabel);
     layout->addWidget(m_adviceLabel);
