@@ -2,8 +2,11 @@
 
 #include "app/AppState.h"
 #include "books/BankAccountChoiceWindow.h"
+#include "closing/AboutWindow.h"
 #include "closing/ApproveClosingWindow.h"
+#include "closing/CalculatorWindow.h"
 #include "closing/OpeningAdjustWindow.h"
+#include "closing/TipsWindow.h"
 #include "journal/JournalListModel.h"
 #include "journal/JournalRowChoice.h"
 #include "platform/ChineseNumbers.h"
@@ -222,8 +225,8 @@ void JournalWindow::buildMenus()
     placeholder(m_maintenanceMenu, QStringLiteral("恢复数据"));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助"));
-    placeholder(help, QStringLiteral("关于"));
-    placeholder(help, QStringLiteral("小经验"));
+    connect(help->addAction(QStringLiteral("关于")), &QAction::triggered, this, &JournalWindow::onAboutMenu);
+    connect(help->addAction(QStringLiteral("小经验")), &QAction::triggered, this, &JournalWindow::onTipsMenu);
 
     // Toolbar button 8: a click does nothing, its arrow opens "系统维护".
     const QList<QAction *> actions = m_toolbar->actions();
@@ -302,8 +305,9 @@ QGroupBox *JournalWindow::buildEntryGroup()
     grid->addLayout(buttons, 4, 0, 1, 6);
     grid->setColumnStretch(4, 1);
 
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {m_phraseButton, calculator, claims, pictures})
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {m_phraseButton, claims, pictures})
         connect(b, &QAbstractButton::clicked, this, &JournalWindow::notYetBuilt);
+    connect(calculator, &QAbstractButton::clicked, this, &JournalWindow::onCalculatorClicked);
     connect(m_saveButton, &QPushButton::clicked, this, &JournalWindow::onSaveClicked);
     connect(m_modifyButton, &QPushButton::clicked, this, &JournalWindow::onModifyClicked);
     connect(m_deleteButton, &QPushButton::clicked, this, &JournalWindow::onDeleteClicked);
@@ -483,6 +487,23 @@ void JournalWindow::onPeriodEndClosingMenu()
         {m_reportCashInBox->text(), m_reportBankInBox->text(), m_reportCashOutBox->text(), m_reportBankOutBox->text(),
             [this](int kind) { m_subjectCombo->setCurrentIndex(kind); }},
         this);
+    window.exec();
+}
+
+void JournalWindow::onCalculatorClicked()
+{
+    CalculatorWindow::openBeside(m_state, this);
+}
+
+void JournalWindow::onAboutMenu()
+{
+    AboutWindow window(this);
+    window.exec();
+}
+
+void JournalWindow::onTipsMenu()
+{
+    TipsWindow window(this);
     window.exec();
 }
 

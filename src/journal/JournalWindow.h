@@ -55,6 +55,9 @@ public slots:
     void onQuitMenu();
     void onOpeningAdjustMenu();
     void onPeriodEndClosingMenu();
+    void onCalculatorClicked();
+    void onAboutMenu();
+    void onTipsMenu();
     void onNewClicked();
     void onSubjectChosen();
     void onAmountChanged();
