@@ -2,7 +2,6 @@
 #include "JournalPeriod.h"
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
-#include "app/RunDirectory.h"
 #include "closing/KindCounts.h"
 #include "platform/GridReport.h"
 #include "store/RunPaths.h"
@@ -128,7 +127,7 @@ private slots:
     void fillsTheTemplate()
     {
         TempRunDirectory run;
-        QVERIFY(layOutRunDirectory(run.path()));
+        QVERIFY(run.addReportTemplates());
         CashierFigures f {u"1.00"_qs, u"2.00"_qs, u"3.00"_qs, u"4.00"_qs, u"5.00"_qs, u"6.00"_qs, u"7.00"_qs,
             u"8.00"_qs, u"9.00"_qs, u"10.00"_qs};
         GridReport grid;

@@ -3,8 +3,8 @@
 #include "JournalPeriod.h"
 #include "JournalWindowFixture.h"
 #include "ModalWatcher.h"
+#include "PdfText.h"
 #include "TestRegistry.h"
-#include "app/RunDirectory.h"
 #include "closing/ApproveClosingWindow.h"
 #include "closing/PeriodEndClosingWindow.h"
 #include "platform/PdfPrinter.h"
@@ -15,7 +15,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -39,18 +38,10 @@ template<typename T> T *child(QWidget *window, const char *name)
     return findControl<T>(window, QString::fromUtf8(name));
 }
 
-// The text of a PDF file as pdftotext reads it, blanks left out, in compatibility form (full-width
-// punctuation as ASCII).
-QString pdfText(const QString &file)
+// The printed text without its blanks: the layout spaces the cells apart.
+QString printedText(const QString &file)
 {
-    QProcess reader;
-    reader.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
-        return QStringLiteral("(pdftotext failed: %1)").arg(QString::fromUtf8(reader.readAllStandardError()));
-    // The fonts map some characters to their radical forms (⽉ for 月), which compatibility folding undoes.
-    QString text = QString::fromUtf8(reader.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
+    return pdfText(file).remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
 // An open period with a cash income and a deleted entry, the cashier report over it, and a printer that
@@ -206,25 +197,24 @@ private slots:
     void printsTheReport()
     {
         ReportFixture f;
-        QVERIFY(layOutRunDirectory(f.run.path()));
+        QVERIFY(f.run.addReportTemplates());
         f.open();
         f.control<QDateEdit>("日期框2")->setDate(QDate(2021, 3, 31));
         f.ok();
         QCOMPARE(f.run.prompter.texts(), QStringList());
         QCOMPARE(f.printer.files.size(), 1);
         QCOMPARE(f.printer.windows, QList<const QObject *> {f.window.data()});
-        const QString text = pdfText(f.printer.files.first());
+        const QString text = printedText(f.printer.files.first());
         for (const QString &expected :
             {u"单位：某某村委会"_qs, u"2021年3月1日-2021年3月31日"_qs, u"120.00"_qs, u"115.00"_qs, u"70.00"_qs,
                 u"现金收入1笔，现金支出0笔；"_qs, u"银行收入0笔，银行支出1笔；"_qs, u"总计2笔。"_qs})
-            QVERIFY2(text.count(expected.normalized(QString::NormalizationForm_KC)) == 2,
-                qPrintable(expected + QStringLiteral(" in ") + text));
+            QVERIFY2(text.count(expected) == 2, qPrintable(expected + QStringLiteral(" in ") + text));
     }
 
     void reportsAFailedPrint()
     {
         ReportFixture f;
-        QVERIFY(layOutRunDirectory(f.run.path()));
+        QVERIFY(f.run.addReportTemplates());
         f.open();
         f.printer.failNextJob(QStringLiteral("打印机没有响应。"));
         f.ok();
@@ -293,7 +283,7 @@ private slots:
     void closesAndEndsTheProgram()
     {
         ReportFixture f;
-        QVERIFY(layOutRunDirectory(f.run.path()));
+        QVERIFY(f.run.addReportTemplates());
         f.period.settings().setDate(PeriodSettings::closingEnd, QDate(2021, 3, 31));
         f.open();
         QStringList printedWith;
@@ -314,7 +304,7 @@ private slots:
         QCOMPARE(printedWith, QStringList {paths.periodSettingsPath(u"测试账套"_qs, closedName)});
         // The report printed at the closing names the closed range.
         QCOMPARE(f.printer.files.size(), 1);
-        QCOMPARE(pdfText(f.printer.files.first()).count(closedName), 2);
+        QCOMPARE(printedText(f.printer.files.first()).count(closedName), 2);
         QVERIFY(f.run.state->isEnding());
         QVERIFY(!child<QDateEdit>(&closing, "日期框1")->isEnabled());
         QCOMPARE(
