@@ -3,6 +3,7 @@
 #include "TestRegistry.h"
 #include "books/BookCatalog.h"
 #include "closing/ClosingJournal.h"
+#include "journal/JournalSettings.h"
 #include "platform/IniFile.h"
 #include "store/JournalRecord.h"
 #include "store/TableCreation.h"
@@ -132,6 +133,14 @@ private slots:
         QVERIFY(!f.period.isOpen());
         verifyClosed(f, expectedBalances, joinCommaList(names));
         QCOMPARE(f.run.prompter.texts(), QStringList());
+
+        // The journal of the next period starts from the carried balances.
+        JournalSettings next(f.paths.periodDatabasePath(ClosingFixture::book(), nextName));
+        QCOMPARE(next.read(), QStringList());
+        QCOMPARE(next.openingCashText(), QStringLiteral("180.00"));
+        QCOMPARE(next.journalBankCount(), int(names.size() >= 2 ? names.size() : 0));
+        for (int k = 1; k <= next.journalBankCount(); ++k)
+            QCOMPARE(next.accountOpening(k).toAmountText(), lastBalances.at(k - 1));
     }
 
     void closesAOneDayPeriod()
