@@ -381,6 +381,49 @@ private slots:
     }
 };
 
+// A class of its own: the program's end leaves every later event loop of the process at once.
+class ClosingFromTheJournalTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void closesThroughBothWindowsAndEndsTheProgram()
+    {
+        JournalWindowFixture j;
+        j.period.settings().setText(PeriodSettings::unitName, QStringLiteral("某某村委会"));
+        j.period.settings().setText(PeriodSettings::periodNumber, QStringLiteral("1"));
+        TestEntry income;
+        income.cashIn = QStringLiteral("20.00");
+        income.cashBalance = QStringLiteral("120.00");
+        income.bankBalance = QStringLiteral("50.00");
+        QVERIFY(j.period.append(income));
+        j.open();
+        // The closing balances, the question, the next period, no print, the end.
+        const int answers[] {
+            MessageAnswer::Ok, MessageAnswer::Ok, MessageAnswer::Ok, MessageAnswer::No, MessageAnswer::Ok};
+        for (const int answer : answers)
+            j.run.prompter.answerNext(answer);
+        ModalWatcher watcher;
+        watcher.then([](QDialog *report) {
+            child<QDateEdit>(report, "日期框2")->setDate(QDate(2021, 3, 31));
+            child<QRadioButton>(report, "单选框2")->setChecked(true);
+            child<QPushButton>(report, "按钮1")->click();
+        });
+        watcher.then([](QDialog *closing) { child<QPushButton>(closing, "结账按钮")->click(); });
+        j.menuAction(QStringLiteral("期末结账"))->trigger();
+
+        QCOMPARE(watcher.seen, (QStringList {u"ApproveClosingWindow"_qs, u"PeriodEndClosingWindow"_qs}));
+        QCOMPARE(j.run.prompter.texts().size(), 5);
+        QVERIFY(j.run.state->isEnding());
+        const RunPaths paths(j.run.path());
+        QVERIFY(QFileInfo::exists(paths.archiveFile(u"测试账套"_qs, closedName)));
+        const PeriodSettings next(paths.periodSettingsPath(u"测试账套"_qs, u"2021年4月1日"_qs));
+        QCOMPARE(next.text(PeriodSettings::openingCash), QStringLiteral("120.00"));
+        QCOMPARE(next.text(PeriodSettings::openingBank), QStringLiteral("50.00"));
+        QCOMPARE(next.text(PeriodSettings::periodNumber), QStringLiteral("2"));
+    }
+};
+
 TOLVANE_TEST(ApproveClosingWindowTest)
+TOLVANE_TEST(ClosingFromTheJournalTest)
 TOLVANE_TEST(PeriodEndClosingWindowTest)
 #include "ClosingWindowsTest.moc"
