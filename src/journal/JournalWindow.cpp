@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "books/BankAccountChoiceWindow.h"
 #include "closing/AboutWindow.h"
+#include "closing/ApproveClosingWindow.h"
 #include "closing/CalculatorWindow.h"
 #include "closing/OpeningAdjustWindow.h"
 #include "closing/TipsWindow.h"
@@ -210,7 +211,8 @@ void JournalWindow::buildMenus()
         connect(menu->addAction(text), &QAction::triggered, this, &JournalWindow::notYetBuilt);
     };
     placeholder(accounts, QStringLiteral("台账查阅"));
-    placeholder(accounts, QStringLiteral("期末结账"));
+    connect(accounts->addAction(QStringLiteral("期末结账")), &QAction::triggered, this,
+        &JournalWindow::onPeriodEndClosingMenu);
     placeholder(accounts, QStringLiteral("反结账"));
     placeholder(accounts, QStringLiteral("导入Excle"));
     connect(accounts->addAction(QStringLiteral("退出系统")), &QAction::triggered, this, &JournalWindow::onQuitMenu);
@@ -475,6 +477,16 @@ void JournalWindow::rebuildFromOpenings()
 void JournalWindow::onOpeningAdjustMenu()
 {
     OpeningAdjustWindow window(m_state, *this, this);
+    window.exec();
+}
+
+// The cashier report starts from the instant report as the window shows it.
+void JournalWindow::onPeriodEndClosingMenu()
+{
+    ApproveClosingWindow window(m_state,
+        {m_reportCashInBox->text(), m_reportBankInBox->text(), m_reportCashOutBox->text(), m_reportBankOutBox->text(),
+            [this](int kind) { m_subjectCombo->setCurrentIndex(kind); }},
+        this);
     window.exec();
 }
 
@@ -806,6 +818,9 @@ void JournalWindow::onToolbarClicked(int index)
     switch (index) {
     case 0:
         onNewClicked();
+        return;
+    case 2:
+        onPeriodEndClosingMenu();
         return;
     case 4: // separators, and the drop-down button whose arrow opens its menu
     case 8:

@@ -54,6 +54,7 @@ public:
 public slots:
     void onQuitMenu();
     void onOpeningAdjustMenu();
+    void onPeriodEndClosingMenu();
     void onCalculatorClicked();
     void onAboutMenu();
     void onTipsMenu();
