@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 namespace tolvane {
@@ -14,6 +15,7 @@ namespace tolvane {
 class Prompter;
 class FileChooser;
 class Clock;
+class Printing;
 
 // The program-wide state: what the program keeps between windows, named as the program's documents name
 // it. One instance lives for the whole run; windows and procedures receive it by reference.
@@ -31,6 +33,9 @@ public:
     Prompter &prompter() const { return *m_prompter; }
     FileChooser &fileChooser() const { return *m_fileChooser; }
     const Clock &clock() const { return *m_clock; }
+    // The printing seam; until one is installed every print fails with a message that says so.
+    Printing &printing() const { return *m_printing; }
+    void setPrinting(Printing &printing) { m_printing = &printing; }
 
     // Settings of <run>/tolvane.ini, read once at start.
     QString storePassword;
@@ -61,6 +66,11 @@ public:
     RecordTable periodTable;
     RecordTable claimsTable;
 
+    // The cashier report's counts of the period's entries by kind (0 to 5), and the bank accounts' balances
+    // that the last closing carried into the next period (a comma list, "" without several accounts).
+    std::array<int, 6> kindCounts {};
+    QString closingBankBalances;
+
     // Ends the program with exit code 0: closes every table and leaves the message loop.
     void endProgram();
     bool isEnding() const { return m_ending; }
@@ -73,6 +83,7 @@ private:
     Prompter *m_prompter;
     FileChooser *m_fileChooser;
     Clock *m_clock;
+    Printing *m_printing;
     bool m_ending = false;
 };
 

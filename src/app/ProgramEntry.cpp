@@ -4,10 +4,12 @@
 #include "app/ProgramSettings.h"
 #include "app/RunDirectory.h"
 #include "books/SignInWindow.h"
+#include "closing/ClosingJournal.h"
 #include "journal/JournalWindow.h"
 #include "platform/Clock.h"
 #include "platform/PlatformContext.h"
 #include "platform/QtFileChooser.h"
+#include "platform/QtPrinting.h"
 #include "platform/QtPrompter.h"
 
 #include <QApplication>
@@ -52,6 +54,7 @@ int programEntry(int argc, char **argv)
     QtPrompter prompter;
     QtFileChooser fileChooser;
     SystemClock clock;
+    QtPrinting printing;
 
     const QString runDirectory = resolveRunDirectory(QApplication::applicationDirPath());
     if (runDirectory.isEmpty()) {
@@ -65,7 +68,11 @@ int programEntry(int argc, char **argv)
     if (!settingsError.isEmpty())
         prompter.message(settingsError, MessageFlag::IconInformation, QStringLiteral("错误"));
 
+    // Before any book is listed: a closing that a crash cut off is finished or undone.
+    finishInterruptedClosings(runDirectory, prompter);
+
     AppState state(runDirectory, prompter, fileChooser, clock);
+    state.setPrinting(printing);
     state.storePassword = settings.storePassword;
     state.initialAdminPassword = settings.initialAdminPassword;
 
