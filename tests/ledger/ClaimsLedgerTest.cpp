@@ -18,6 +18,19 @@ ClaimEntry entryOf(qint64 cents, const QString &reason = QStringLiteral("借款"
         QByteArrayLiteral("p1"), QByteArrayLiteral("p2")};
 }
 
+// The receivable 张三 (record 1) with its six slots full: first the opening, then five entries.
+bool fullHead(ClaimsLedger &ledger, qint64 openingCents, qint64 lastCents, qint64 otherCents)
+{
+    if (!ledger.createClaimAccount(ClaimKind::receivable, u"张三"_qs, ClaimDirection::Expense, entryOf(openingCents)))
+        return false;
+    for (int i = 2; i <= 6; ++i) {
+        if (!ledger.appendClaimEntry(
+                1, ClaimKind::receivable, ClaimDirection::Expense, entryOf(i < 6 ? otherCents : lastCents)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class ClaimsLedgerTest : public QObject
@@ -109,10 +122,7 @@ private slots:
         TempRunDirectory run;
         ClaimsFile claims(run);
         ClaimsLedger ledger(claims.table());
-        QVERIFY(ledger.createClaimAccount(ClaimKind::receivable, u"张三"_qs, ClaimDirection::Expense, entryOf(10000)));
-        for (int i = 2; i <= 6; ++i)
-            QVERIFY(
-                ledger.appendClaimEntry(1, ClaimKind::receivable, ClaimDirection::Expense, entryOf(i < 6 ? 0 : 75)));
+        QVERIFY(fullHead(ledger, 10000, 75, 0));
         QCOMPARE(claims.amountField(1, ClaimField::balance(6)).cents(), 10075);
         QVERIFY(ledger.appendClaimEntry(1, ClaimKind::receivable, ClaimDirection::Expense, entryOf(1050)));
         QCOMPARE(claims.amountField(2, ClaimField::balance(1)).cents(), 11125);
@@ -162,9 +172,7 @@ private slots:
         TempRunDirectory run;
         ClaimsFile claims(run);
         ClaimsLedger ledger(claims.table());
-        QVERIFY(ledger.createClaimAccount(ClaimKind::receivable, u"张三"_qs, ClaimDirection::Expense, entryOf(100)));
-        for (int i = 2; i <= 6; ++i)
-            QVERIFY(ledger.appendClaimEntry(1, ClaimKind::receivable, ClaimDirection::Expense, entryOf(100)));
+        QVERIFY(fullHead(ledger, 100, 100, 100));
         QVERIFY(claims.runSql(
             "CREATE TRIGGER refuse_append BEFORE INSERT ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
         const QByteArray before = claims.bytes();
@@ -189,9 +197,7 @@ private slots:
         TempRunDirectory run;
         ClaimsFile claims(run);
         ClaimsLedger ledger(claims.table());
-        QVERIFY(ledger.createClaimAccount(ClaimKind::receivable, u"张三"_qs, ClaimDirection::Expense, entryOf(100)));
-        for (int i = 2; i <= 6; ++i)
-            QVERIFY(ledger.appendClaimEntry(1, ClaimKind::receivable, ClaimDirection::Expense, entryOf(100)));
+        QVERIFY(fullHead(ledger, 100, 100, 100));
         claims.table().gotoRecord(1);
         QVERIFY(claims.table().writeField(ClaimField::Next, link));
         const QByteArray before = claims.bytes();
