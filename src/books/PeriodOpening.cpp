@@ -5,6 +5,8 @@
 #include "store/JournalRecord.h"
 #include "store/RunPaths.h"
 
+#include <QFileInfo>
+
 namespace tolvane {
 
 namespace {
@@ -35,6 +37,14 @@ bool openPeriod(AppState &state, Prompter &prompter, const QString &book, const 
         return refuse(prompter, QStringLiteral("该账套下没有账务期间，请先新建期间。"));
 
     const RunPaths paths(state.runDirectory());
+    // A closing that the start could not finish still owns the period: entries typed into it now could be
+    // removed with its live table when the closing is finished.
+    if (QFileInfo::exists(paths.closingJournalFile(book))) {
+        state.claimsTable.closeTable();
+        state.periodTable.closeTable();
+        return refuse(
+            prompter, book + QStringLiteral("账套的期末结账尚未完成，请重新启动Tolvane系统，完成结账后再打开期间。"));
+    }
     state.currentBookName = book;
     state.currentPeriodName = period;
     state.currentPeriodPath = paths.periodDatabasePath(book, period);

@@ -46,7 +46,7 @@ bool removeTableFile(const QString &file, QStringList &failed)
 
 QString ClosingJournal::pathOf(const RunPaths &paths, const QString &book)
 {
-    return QDir(paths.bookFolder(book)).filePath(QStringLiteral(".closing-journal"));
+    return paths.closingJournalFile(book);
 }
 
 QString ClosingJournal::stagingPathOf(const RunPaths &paths, const QString &book, const QString &closedPeriodName)

@@ -117,6 +117,11 @@ QString RunPaths::claimsDatabaseFile(const QString &book) const
     return withTableSuffix(claimsDatabasePath(book));
 }
 
+QString RunPaths::closingJournalFile(const QString &book) const
+{
+    return join(bookFolder(book), QStringLiteral(".closing-journal"));
+}
+
 QString RunPaths::archiveFolder(const QString &book) const
 {
     return join(archiveRoot(), book);
