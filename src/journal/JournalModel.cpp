@@ -153,6 +153,27 @@ const JournalPage &JournalModel::showPageOf(qint64 record)
     return m_page;
 }
 
+JournalRow JournalModel::rowOfRecord(qint64 record)
+{
+    m_table.gotoRecord(record);
+    return readRow();
+}
+
+JournalRow JournalModel::wholePeriodSubtotal()
+{
+    EntryAmounts sums;
+    const int fields[] = {JournalField::CashIn, JournalField::CashOut, JournalField::BankIn, JournalField::BankOut};
+    const auto add = [&sums](qint64, std::span<const QByteArrayView> texts) {
+        sums.cashIn += Money::parse(texts[0]);
+        sums.cashOut += Money::parse(texts[1]);
+        sums.bankIn += Money::parse(texts[2]);
+        sums.bankOut += Money::parse(texts[3]);
+    };
+    if (m_paging.journalRecordCount() > 0)
+        m_table.scanTextFields(1, m_paging.journalRecordCount(), fields, add);
+    return subtotalRow(sums);
+}
+
 QString JournalModel::reportOnce(const QStringList &problems)
 {
     const QString text = problems.join(u'\n');

@@ -92,6 +92,11 @@ public:
     const JournalPage &shownPage() const { return m_page; }
     // The page that holds the record.
     const JournalPage &showPageOf(qint64 record);
+    // Every record of the period as one page holding them all would show it, read without changing the
+    // page shown: the row of a record (1..recordCount), and that page's subtotal row, whose cash and bank
+    // cells sum the whole period.
+    JournalRow rowOfRecord(qint64 record);
+    JournalRow wholePeriodSubtotal();
 
     // The entry being typed and its save, modify and delete (see JournalEntries). The window writes what
     // the cashier types into the draft.
