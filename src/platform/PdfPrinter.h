@@ -24,7 +24,7 @@ public:
     void failNextJob(const QString &error) { m_failure = error; }
     void cancelNextJob() { m_cancelNext = true; }
 
-    // The files written, one per job in order, and the window each job was asked over.
+    // The files written, one per job that printed; the window and document name of every job asked for.
     QStringList files;
     QList<const QObject *> windows;
     QStringList documentNames;
@@ -32,6 +32,7 @@ public:
 private:
     QString nextFile() const;
     std::optional<PrintResult> takeScriptedOutcome();
+    template<typename Paint> PrintResult print(QObject *window, const QString &documentName, Paint paint);
 
     QString m_path;
     QString m_failure;
