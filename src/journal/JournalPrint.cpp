@@ -119,7 +119,7 @@ void printAllJournalPages(JournalModel &journal, Printing &printing, QObject *wi
         grids.push_back(buildJournalPrintPage(journal, heading, p));
     const PrintResult result = printing.printGrids(window, grids, heading.title);
     if (result.isFailed())
-        prompter.message(QStringLiteral("打印失败：") + result.error, MessageFlag::IconStop, QStringLiteral("错误"));
+        prompter.message(result.error, MessageFlag::IconStop, QStringLiteral("错误"));
 }
 
 } // namespace tolvane

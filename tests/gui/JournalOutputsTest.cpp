@@ -5,6 +5,7 @@
 #include "platform/QtProgress.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressDialog>
@@ -34,7 +35,22 @@ public:
     QString currentPage() const { return control<QLabel>("当前页透明标签")->text(); }
 };
 
-// The text of each page of a PDF file, as pdftotext reads it.
+// Text read back from a PDF names some characters by the radicals that share their glyphs ("⽇" for "日",
+// "⻚" for "页"); this reads them as the characters. Runs of blanks read as one.
+QString folded(const QString &text)
+{
+    static const QHash<char16_t, char16_t> simplifiedRadicals {{0x2EC4, u'西'}, {0x2EC5, u'见'}, {0x2EC6, u'角'},
+        {0x2EC9, u'贝'}, {0x2ECB, u'车'}, {0x2ED3, u'长'}, {0x2ED4, u'门'}, {0x2ED8, u'青'}, {0x2ED9, u'韦'},
+        {0x2EDA, u'页'}, {0x2EDB, u'风'}, {0x2EDC, u'飞'}, {0x2EDD, u'食'}, {0x2EE2, u'马'}, {0x2EE5, u'鱼'},
+        {0x2EE6, u'鸟'}, {0x2EE7, u'卤'}, {0x2EE8, u'麦'}, {0x2EE9, u'黄'}, {0x2EEC, u'齐'}, {0x2EEE, u'齿'},
+        {0x2EF0, u'龙'}};
+    QString result = text.normalized(QString::NormalizationForm_KC);
+    for (QChar &c : result)
+        c = QChar(simplifiedRadicals.value(c.unicode(), c.unicode()));
+    return result.simplified();
+}
+
+// The text of each page of a PDF file, as pdftotext reads it (folded).
 QStringList pdfPages(const QString &file)
 {
     QProcess pdftotext;
@@ -44,6 +60,8 @@ QStringList pdfPages(const QString &file)
     QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
+    for (QString &page : pages)
+        page = folded(page);
     return pages;
 }
 
@@ -94,14 +112,14 @@ private slots:
             const QString &text = pages[page - 1];
             QVERIFY2(text.contains(QStringLiteral("青山村委会出纳明细账")), qPrintable(text));
             QVERIFY2(
-                text.contains(QStringLiteral("2021年3月1日至2021年3月2日  第( %1 )页").arg(page)), qPrintable(text));
+                text.contains(QStringLiteral("2021年3月1日至2021年3月2日 第( %1 )页").arg(page)), qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("事由")), qPrintable(text));
             const int first = (page - 1) * 20 + 1;
             const int last = page < 3 ? page * 20 : 45;
             for (int entry = first; entry <= last; ++entry)
                 QVERIFY2(text.contains(QStringLiteral("收入") + QString::number(entry)), qPrintable(text));
             QVERIFY2(!text.contains(QStringLiteral("收入") + QString::number(last + 1) + u' '), qPrintable(text));
-            QVERIFY2(text.contains(QRegularExpression(QStringLiteral("小\\s+计"))), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("小 计")), qPrintable(text));
         }
         QCOMPARE(f.currentPage(), QStringLiteral("当前第：3 页"));
         QCOMPARE(f.list()->rowCount(), 5 + 1);

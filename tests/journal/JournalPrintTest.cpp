@@ -239,7 +239,7 @@ private slots:
         QFETCH(QStringList, messages);
         PrintedPeriod p(3);
         RecordingPrinting printing;
-        printing.result = cancelled ? PrintResult::cancelled() : PrintResult::failed(u"打印机“财务室”缺纸。"_qs);
+        printing.result = cancelled ? PrintResult::cancelled() : PrintResult::failed(u"打印失败：打印机“财务室”缺纸。"_qs);
         printAllJournalPages(p.journal, printing, nullptr, p.run.prompter);
         QCOMPARE(p.run.prompter.texts(), messages);
         if (!cancelled) {
