@@ -1,13 +1,12 @@
 #include "JournalWindowFixture.h"
+#include "PdfText.h"
 #include "TestRegistry.h"
 #include "XlsxSheet.h"
 #include "platform/PdfPrinter.h"
 #include "platform/QtProgress.h"
 
 #include <QAbstractItemModel>
-#include <QHash>
 #include <QLabel>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QTreeView>
 
@@ -34,36 +33,6 @@ public:
     QAbstractItemModel *list() const { return control<QTreeView>("超级列表框1")->model(); }
     QString currentPage() const { return control<QLabel>("当前页透明标签")->text(); }
 };
-
-// Text read back from a PDF names some characters by the radicals that share their glyphs ("⽇" for "日",
-// "⻚" for "页"); this reads them as the characters. Runs of blanks read as one.
-QString folded(const QString &text)
-{
-    static const QHash<char16_t, char16_t> simplifiedRadicals {{0x2EC4, u'西'}, {0x2EC5, u'见'}, {0x2EC6, u'角'},
-        {0x2EC9, u'贝'}, {0x2ECB, u'车'}, {0x2ED3, u'长'}, {0x2ED4, u'门'}, {0x2ED8, u'青'}, {0x2ED9, u'韦'},
-        {0x2EDA, u'页'}, {0x2EDB, u'风'}, {0x2EDC, u'飞'}, {0x2EDD, u'食'}, {0x2EE2, u'马'}, {0x2EE5, u'鱼'},
-        {0x2EE6, u'鸟'}, {0x2EE7, u'卤'}, {0x2EE8, u'麦'}, {0x2EE9, u'黄'}, {0x2EEC, u'齐'}, {0x2EEE, u'齿'},
-        {0x2EF0, u'龙'}};
-    QString result = text.normalized(QString::NormalizationForm_KC);
-    for (QChar &c : result)
-        c = QChar(simplifiedRadicals.value(c.unicode(), c.unicode()));
-    return result.simplified();
-}
-
-// The text of each page of a PDF file, as pdftotext reads it (folded).
-QStringList pdfPages(const QString &file)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
-        return {QStringLiteral("pdftotext failed: ") + QString::fromLocal8Bit(pdftotext.readAllStandardError())};
-    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    for (QString &page : pages)
-        page = folded(page);
-    return pages;
-}
 
 } // namespace
 
@@ -106,10 +75,9 @@ private slots:
         QCOMPARE(f.run.prompter.texts(), QStringList());
         QCOMPARE(printer.files.size(), 1);
         QCOMPARE(printer.windows.value(0), f.window.data());
-        const QStringList pages = pdfPages(printer.files.first());
-        QCOMPARE(pages.size(), 3);
+        QCOMPARE(pdfPageCount(printer.files.first()), 3);
         for (int page = 1; page <= 3; ++page) {
-            const QString &text = pages[page - 1];
+            const QString text = pdfText(printer.files.first(), page).simplified(); // blanks as one
             QVERIFY2(text.contains(QStringLiteral("青山村委会出纳明细账")), qPrintable(text));
             QVERIFY2(
                 text.contains(QStringLiteral("2021年3月1日至2021年3月2日 第( %1 )页").arg(page)), qPrintable(text));
