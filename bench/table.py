@@ -9,7 +9,7 @@ import json
 import sys
 from collections import defaultdict
 
-JOBS = ["open", "page", "save", "modify", "delete", "report"]
+JOBS = ["open", "page", "save", "modify", "delete", "report", "export"]
 # Each job's references, in the order shown; the peer is a program, so it is set beside our job run as a
 # program as well (tolvane-process).
 REFERENCES = {
@@ -19,6 +19,7 @@ REFERENCES = {
     "modify": ["sqlite3", "old"],
     "delete": ["sqlite3", "old"],
     "report": ["sqlite3", "old"],
+    "export": ["csv"],
 }
 PEERS = {"ledger-bal", "ledger-reg"}
 SIZE_JOBS = {"page", "save"}  # also set beside the same job at the smallest size
@@ -123,6 +124,16 @@ def main(path):
         if ours is not None and peer is not None:
             print(f"  {a} account(s): ours {ours:.1f} MiB, ledger bal {peer:.1f} MiB ({ours / peer:.2f}×)")
 
+    printed = [(n, a) for n in sizes for a in accounts if ("print", "tolvane-process", n, a) in medians]
+    if printed:
+        print()
+        print("Printing every page to PDF, 50 entries a page (a program of its own):")
+        for n, a in printed:
+            peak = peaks.get(("print", "tolvane-process", n, a))
+            shown = f"{peak:.1f} MiB" if peak is not None else "-"
+            print(f"  {n:,} entries, {a} account(s): {fmt_ms(medians[('print', 'tolvane-process', n, a)])},"
+                  f" peak memory {shown}")
+
     print()
     print("Targets (ratios of one run):")
 
@@ -158,6 +169,9 @@ def main(path):
         peer = peaks.get(("open", "ledger-bal", big, a))
         check("peak memory of the open period < 60 MiB", ours, lambda v: v < 60)
         check("peak memory ÷ ledger bal's ≤ 0.25", ratio(ours, peer), lambda v: v <= 0.25)
+        check("export ÷ the same cells as CSV ≤ 3",
+              ratio(m("export", "tolvane", big, a), m("export", "csv", big, a)), lambda v: v <= 3)
+        check("export in ms < 5000", m("export", "tolvane", big, a), lambda v: v < 5000)
     print("  Opening a period whose balances are right writes nothing: checked by open:tolvane"
           " (an error in the table above otherwise).")
 
