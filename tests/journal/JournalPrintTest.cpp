@@ -1,5 +1,6 @@
 #include "journal/JournalPrint.h"
 #include "JournalPeriod.h"
+#include "ModelCells.h"
 #include "TestRegistry.h"
 #include "journal/JournalListModel.h"
 #include "journal/JournalModel.h"
@@ -70,14 +71,7 @@ public:
         JournalListModel list;
         list.setAccountColumns(shown.multiBankAccounts() ? shown.bankAccountNames() : QStringList());
         list.setPage(shown.shownPage());
-        QList<QStringList> rows;
-        for (int r = 0; r < list.rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < list.columnCount(); ++c)
-                cells << list.index(r, c).data().toString();
-            rows << cells;
-        }
-        return rows;
+        return modelRows(list);
     }
 
     TempRunDirectory run;
@@ -239,7 +233,8 @@ private slots:
         QFETCH(QStringList, messages);
         PrintedPeriod p(3);
         RecordingPrinting printing;
-        printing.result = cancelled ? PrintResult::cancelled() : PrintResult::failed(u"打印失败：打印机“财务室”缺纸。"_qs);
+        printing.result
+            = cancelled ? PrintResult::cancelled() : PrintResult::failed(u"打印失败：打印机“财务室”缺纸。"_qs);
         printAllJournalPages(p.journal, printing, nullptr, p.run.prompter);
         QCOMPARE(p.run.prompter.texts(), messages);
         if (!cancelled) {

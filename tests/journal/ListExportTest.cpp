@@ -2,6 +2,7 @@
 #include "FileBytes.h"
 #include "FullDisk.h"
 #include "JournalPeriod.h"
+#include "ModelCells.h"
 #include "ReadOnlyFolder.h"
 #include "TestRegistry.h"
 #include "XlsxSheet.h"
@@ -73,18 +74,7 @@ bool fillThreeAccounts(JournalPeriod &period, int count, const QStringList &reas
 // The list's titles and cells as a sheet reader sees them: the titles in row 0, each row below.
 QList<QStringList> shownCells(const QAbstractItemModel &list)
 {
-    QList<QStringList> rows;
-    QStringList titles;
-    for (int c = 0; c < list.columnCount(); ++c)
-        titles << list.headerData(c, Qt::Horizontal).toString();
-    rows << titles;
-    for (int r = 0; r < list.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < list.columnCount(); ++c)
-            cells << list.index(r, c).data().toString();
-        rows << cells;
-    }
-    return rows;
+    return QList<QStringList> {modelTitles(list)} + modelRows(list);
 }
 
 // The sheet's rows padded to the width given, as the reader leaves out the empty cells at a row's end.
@@ -112,6 +102,20 @@ QStandardItemModel *listOf(int rows, int columns, const QStringList &texts = {})
             list->setItem(r, c, new QStandardItem(texts.value(r * columns + c, QStringLiteral("%1-%2").arg(r).arg(c))));
     }
     return list;
+}
+
+// Exports a list of rows x 10 cells into the file; the one message must be the failure's, naming the cause.
+void exportFailsWith(TempRunDirectory &run, const QString &file, int rows, const QString &cause)
+{
+    run.fileChooser.paths.enqueue(file);
+    const std::unique_ptr<QStandardItemModel> list(listOf(rows, 10));
+    NoProgress progress;
+    exportListViewToExcel(*list, run.prompter, run.fileChooser, progress);
+    QCOMPARE(run.prompter.shown.size(), 1);
+    const QString text = run.prompter.lastText();
+    QVERIFY2(text.startsWith(QStringLiteral("数据导出失败：")) && text.contains(cause), qPrintable(text));
+    QCOMPARE(run.prompter.shown.last().caption, QStringLiteral("错误"));
+    QCOMPARE(run.prompter.shown.last().flags, 16);
 }
 
 } // namespace
@@ -268,17 +272,7 @@ private slots:
         if (!readOnly.isReadOnly())
             QSKIP(qPrintable(readOnly.why()));
         const QString file = QDir(folder).filePath(QStringLiteral("列表.xlsx"));
-        run.fileChooser.paths.enqueue(file);
-        const std::unique_ptr<QStandardItemModel> list(listOf(2, 3));
-        NoProgress progress;
-        exportListViewToExcel(*list, run.prompter, run.fileChooser, progress);
-
-        QCOMPARE(run.prompter.shown.size(), 1);
-        QVERIFY2(
-            run.prompter.lastText().startsWith(QStringLiteral("数据导出失败：")), qPrintable(run.prompter.lastText()));
-        QVERIFY2(run.prompter.lastText().contains(QDir::toNativeSeparators(file)), qPrintable(run.prompter.lastText()));
-        QCOMPARE(run.prompter.shown.last().caption, QStringLiteral("错误"));
-        QCOMPARE(run.prompter.shown.last().flags, 16);
+        exportFailsWith(run, file, 2, QDir::toNativeSeparators(file));
         QCOMPARE(filesIn(folder), QStringList());
     }
 
@@ -293,15 +287,7 @@ private slots:
         const QString file = QDir(folder).filePath(QStringLiteral("列表.xlsx"));
         QVERIFY(writeWholeFile(file, "the old export"));
         QVERIFY(disk.fill());
-        run.fileChooser.paths.enqueue(file);
-        const std::unique_ptr<QStandardItemModel> list(listOf(200, 10));
-        NoProgress progress;
-        exportListViewToExcel(*list, run.prompter, run.fileChooser, progress);
-
-        QCOMPARE(run.prompter.shown.size(), 1);
-        QVERIFY2(
-            run.prompter.lastText().startsWith(QStringLiteral("数据导出失败：")), qPrintable(run.prompter.lastText()));
-        QVERIFY2(run.prompter.lastText().contains(QStringLiteral("磁盘空间不足")), qPrintable(run.prompter.lastText()));
+        exportFailsWith(run, file, 200, QStringLiteral("磁盘空间不足"));
         disk.makeRoom();
         QCOMPARE(filesIn(folder), QStringList {u"列表.xlsx"_qs});
         QCOMPARE(fileBytes(file), QByteArray("the old export"));
