@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -28,6 +29,16 @@ QString causeOf(lxw_error error)
     default:
         return QStringLiteral("生成表格文件出错（%1）").arg(QString::fromUtf8(lxw_strerror(error)));
     }
+}
+
+// A spreadsheet program reads "_xHHHH_" in a text as the character HHHH; the writer uses that form for the
+// characters XML cannot hold. A text that holds the form itself keeps it by its "_" written as "_x005F_".
+QByteArray cellBytes(const QString &text)
+{
+    static const QRegularExpression escapeForm(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    if (!text.contains(QLatin1String("_x")))
+        return text.toUtf8();
+    return QString(text).replace(escapeForm, QStringLiteral("_x005F_")).toUtf8();
 }
 
 } // namespace
@@ -80,7 +91,7 @@ bool SpreadsheetWriter::writeText(int row, int column, const QString &text)
     lxw_error result = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
     if (row >= 0 && column >= 0)
         result
-            = worksheet_write_string(d->sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), nullptr);
+            = worksheet_write_string(d->sheet, lxw_row_t(row), lxw_col_t(column), cellBytes(text).constData(), nullptr);
     if (result != LXW_NO_ERROR)
         d->error = causeOf(result);
     return result == LXW_NO_ERROR;

@@ -189,9 +189,10 @@ private slots:
         QTest::newRow("26 columns") << 2 << 26 << QStringList();
         QTest::newRow("31 columns: seven accounts") << 3 << 31 << QStringList();
         QTest::newRow("texts that look like other values")
-            << 2 << 4
+            << 3 << 4
             << QStringList {u"=1+1"_qs, u"0012"_qs, u"1,234.50"_qs, u"TRUE"_qs, u"a<b&c>\"d\""_qs, u"  两边  "_qs,
-                   u"2021-03-01"_qs, u"@x"_qs};
+                   u"2021-03-01"_qs, u"@x"_qs, u"_x0041_ 与 _x005F_"_qs, u"制表\t换行\n控制\u0001"_qs, u"'0012"_qs,
+                   u"-5"_qs};
     }
 
     void listsKeepTheirShapeAndTexts()

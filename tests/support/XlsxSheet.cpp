@@ -1,6 +1,7 @@
 #include "XlsxSheet.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <optional>
@@ -45,6 +46,22 @@ struct ZipReader
     }
 };
 
+// A cell's text as a spreadsheet program reads it: "_xHHHH_" stands for the character HHHH (how a file
+// holds characters that XML cannot, and "_x005F_" for a "_" that begins such a form).
+QString unescaped(const QString &text)
+{
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString result;
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator it = escape.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        result += QStringView(text).mid(at, match.capturedStart() - at);
+        result += QChar(char16_t(match.captured(1).toUShort(nullptr, 16)));
+        at = match.capturedEnd();
+    }
+    return result + QStringView(text).mid(at);
+}
+
 // The text of the <si> or <is> element the reader stands on: its <t>, or those of its runs, up to its end.
 QString stringItem(QXmlStreamReader &xml)
 {
@@ -67,7 +84,7 @@ QString stringItem(QXmlStreamReader &xml)
             break;
         }
     }
-    return text;
+    return unescaped(text);
 }
 
 QStringList sharedStrings(const QByteArray &bytes)
