@@ -2,7 +2,11 @@
 
 #include "app/AppState.h"
 #include "books/BankAccountChoiceWindow.h"
+#include "closing/AboutWindow.h"
+#include "closing/ApproveClosingWindow.h"
+#include "closing/CalculatorWindow.h"
 #include "closing/OpeningAdjustWindow.h"
+#include "closing/TipsWindow.h"
 #include "journal/JournalExport.h"
 #include "journal/JournalListModel.h"
 #include "journal/JournalPrint.h"
@@ -211,7 +215,8 @@ void JournalWindow::buildMenus()
         connect(menu->addAction(text), &QAction::triggered, this, &JournalWindow::notYetBuilt);
     };
     placeholder(accounts, QStringLiteral("台账查阅"));
-    placeholder(accounts, QStringLiteral("期末结账"));
+    connect(accounts->addAction(QStringLiteral("期末结账")), &QAction::triggered, this,
+        &JournalWindow::onPeriodEndClosingMenu);
     placeholder(accounts, QStringLiteral("反结账"));
     placeholder(accounts, QStringLiteral("导入Excle"));
     connect(accounts->addAction(QStringLiteral("退出系统")), &QAction::triggered, this, &JournalWindow::onQuitMenu);
@@ -224,8 +229,8 @@ void JournalWindow::buildMenus()
     placeholder(m_maintenanceMenu, QStringLiteral("恢复数据"));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助"));
-    placeholder(help, QStringLiteral("关于"));
-    placeholder(help, QStringLiteral("小经验"));
+    connect(help->addAction(QStringLiteral("关于")), &QAction::triggered, this, &JournalWindow::onAboutMenu);
+    connect(help->addAction(QStringLiteral("小经验")), &QAction::triggered, this, &JournalWindow::onTipsMenu);
 
     // Toolbar button 8: a click does nothing, its arrow opens "系统维护".
     const QList<QAction *> actions = m_toolbar->actions();
@@ -304,8 +309,9 @@ QGroupBox *JournalWindow::buildEntryGroup()
     grid->addLayout(buttons, 4, 0, 1, 6);
     grid->setColumnStretch(4, 1);
 
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {m_phraseButton, calculator, claims, pictures})
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {m_phraseButton, claims, pictures})
         connect(b, &QAbstractButton::clicked, this, &JournalWindow::notYetBuilt);
+    connect(calculator, &QAbstractButton::clicked, this, &JournalWindow::onCalculatorClicked);
     connect(m_saveButton, &QPushButton::clicked, this, &JournalWindow::onSaveClicked);
     connect(m_modifyButton, &QPushButton::clicked, this, &JournalWindow::onModifyClicked);
     connect(m_deleteButton, &QPushButton::clicked, this, &JournalWindow::onDeleteClicked);
@@ -475,6 +481,33 @@ void JournalWindow::rebuildFromOpenings()
 void JournalWindow::onOpeningAdjustMenu()
 {
     OpeningAdjustWindow window(m_state, *this, this);
+    window.exec();
+}
+
+// The cashier report starts from the instant report as the window shows it.
+void JournalWindow::onPeriodEndClosingMenu()
+{
+    ApproveClosingWindow window(m_state,
+        {m_reportCashInBox->text(), m_reportBankInBox->text(), m_reportCashOutBox->text(), m_reportBankOutBox->text(),
+            [this](int kind) { m_subjectCombo->setCurrentIndex(kind); }},
+        this);
+    window.exec();
+}
+
+void JournalWindow::onCalculatorClicked()
+{
+    CalculatorWindow::openBeside(m_state, this);
+}
+
+void JournalWindow::onAboutMenu()
+{
+    AboutWindow window(this);
+    window.exec();
+}
+
+void JournalWindow::onTipsMenu()
+{
+    TipsWindow window(this);
     window.exec();
 }
 
@@ -789,6 +822,9 @@ void JournalWindow::onToolbarClicked(int index)
     switch (index) {
     case 0:
         onNewClicked();
+        return;
+    case 2:
+        onPeriodEndClosingMenu();
         return;
     case 5:
         printAllJournalPages(m_model, m_state.printing(), this, m_prompter);

@@ -54,6 +54,10 @@ public:
 public slots:
     void onQuitMenu();
     void onOpeningAdjustMenu();
+    void onPeriodEndClosingMenu();
+    void onCalculatorClicked();
+    void onAboutMenu();
+    void onTipsMenu();
     void onNewClicked();
     void onSubjectChosen();
     void onAmountChanged();

@@ -200,6 +200,16 @@ private slots:
         for (int r = 1; r <= entries; ++r)
             QVERIFY2(all.count(QStringLiteral("第%1笔 ").arg(r)) == 1, qPrintable(QString::number(r)));
         QCOMPARE(all.count(QStringLiteral("1,234,567.89")), entries);
+
+        GridReport numbered = grid;
+        setPageFields(numbered, {{PageSettings::PageNumbers, 1}});
+        const int numberedPages = GridPainter::pageCount(numbered);
+        QVERIFY(printer.printGridSingle(nullptr, numbered, {}).isPrinted());
+        QCOMPARE(pdfPageCount(printer.files[1]), numberedPages);
+        for (int page = 1; page <= numberedPages; ++page) // the text layer keeps no narrow spaces
+            QVERIFY(pdfText(printer.files[1], page)
+                        .remove(QLatin1Char(' '))
+                        .contains(QStringLiteral("第%1页共%2页").arg(page).arg(numberedPages)));
     }
 
     // A text too long for its cell of fixed height is set smaller; none of it is lost.
