@@ -7,8 +7,6 @@
 #include "store/JournalRecord.h"
 #include "store/PeriodSettings.h"
 
-#include <vector>
-
 namespace tolvane {
 
 namespace {
@@ -113,11 +111,10 @@ void printAllJournalPages(JournalModel &journal, Printing &printing, QObject *wi
     if (pages <= 0)
         return;
     const JournalPrintHeading heading = JournalPrintHeading::of(journal);
-    std::vector<GridReport> grids;
-    grids.reserve(size_t(pages));
-    for (qint64 p = 1; p <= pages; ++p)
-        grids.push_back(buildJournalPrintPage(journal, heading, p));
-    const PrintResult result = printing.printGrids(window, grids, heading.title);
+    // Each page is made as the print reaches it, so that a long period is never held whole.
+    const GridSequence grids {std::size_t(pages),
+        [&journal, &heading](std::size_t i) { return buildJournalPrintPage(journal, heading, qint64(i) + 1); }};
+    const PrintResult result = printing.printGridSequence(window, grids, heading.title);
     if (result.isFailed())
         prompter.message(result.error, MessageFlag::IconStop, QStringLiteral("错误"));
 }

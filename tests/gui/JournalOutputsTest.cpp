@@ -8,6 +8,7 @@
 #include <QAbstractItemModel>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 using namespace tolvane;
@@ -91,6 +92,25 @@ private slots:
         }
         QCOMPARE(f.currentPage(), QStringLiteral("当前第：3 页"));
         QCOMPARE(f.list()->rowCount(), 5 + 1);
+    }
+
+    // A sequence of grids is printed as it is made: each grid asked for once, in order, each from a new page.
+    void gridSequencePrintsEachGridAsItIsMade()
+    {
+        QTemporaryDir dir;
+        PdfPrinter printer(dir.filePath(QStringLiteral("sequence.pdf")));
+        QList<std::size_t> asked;
+        const GridSequence grids {3, [&asked](std::size_t i) {
+                                      asked << i;
+                                      GridReport grid;
+                                      grid.resetGrid(1, 1);
+                                      grid.writeCell(1, 1, QStringLiteral("第%1张").arg(i + 1));
+                                      return grid;
+                                  }};
+        QVERIFY(printer.printGridSequence(nullptr, grids, QStringLiteral("序列")).isPrinted());
+        QCOMPARE(asked, (QList<std::size_t> {0, 1, 2}));
+        QCOMPARE(pdfPageCount(printer.files.value(0)), 3);
+        QVERIFY(pdfText(printer.files.value(0), 3).contains(QStringLiteral("第3张")));
     }
 
     // A long operation shows its dialog over the whole program, and the dialog's cancel stops it.
