@@ -3,6 +3,7 @@
 #include "TestRegistry.h"
 #include "XlsxSheet.h"
 #include "platform/PdfPrinter.h"
+#include "platform/QtFileChooser.h"
 #include "platform/QtProgress.h"
 
 #include <QAbstractItemModel>
@@ -52,6 +53,8 @@ private slots:
 
         QCOMPARE(f.run.prompter.texts(), QStringList {u"数据导出成功！"_qs});
         QCOMPARE(f.run.prompter.shown.last().window, f.window.data());
+        QCOMPARE(qtFilterFromClassic(f.run.fileChooser.filters.value(0)), QStringLiteral("EXCEL文件 (*.xlsx)"));
+        QCOMPARE(f.run.fileChooser.extensions.value(0), QStringLiteral("xlsx"));
         const XlsxSheet sheet = readXlsxSheet(file);
         QCOMPARE(sheet.error, QString());
         QCOMPARE(sheet.rows.size(), 1 + 25 + 1);
