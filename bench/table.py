@@ -9,7 +9,7 @@ import json
 import sys
 from collections import defaultdict
 
-JOBS = ["open", "page", "save", "modify", "delete", "report", "export"]
+JOBS = ["open", "page", "save", "modify", "delete", "report", "export", "claims-none", "claims-named"]
 # Each job's references, in the order shown; the peer is a program, so it is set beside our job run as a
 # program as well (tolvane-process).
 REFERENCES = {
@@ -20,6 +20,9 @@ REFERENCES = {
     "delete": ["sqlite3", "old"],
     "report": ["sqlite3", "old"],
     "export": ["csv"],
+    # The save with the book's claims table beside it, against the same save with an empty claims table.
+    "claims-none": ["empty"],
+    "claims-named": ["empty"],
 }
 PEERS = {"ledger-bal", "ledger-reg"}
 SIZE_JOBS = {"page", "save"}  # also set beside the same job at the smallest size
@@ -172,6 +175,12 @@ def main(path):
         check("export ÷ the same cells as CSV ≤ 3",
               ratio(m("export", "tolvane", big, a), m("export", "csv", big, a)), lambda v: v <= 3)
         check("export in ms < 5000", m("export", "tolvane", big, a), lambda v: v < 5000)
+    claims_n = 10000
+    print(f"  claims, {claims_n:,} entries:")
+    for job, what in (("claims-none", "reason names none of 10,000 accounts"),
+                      ("claims-named", "reason names an account of a 200-record chain")):
+        check(f"save, {what} ÷ same save, empty claims table ≤ 1.3",
+              ratio(m(job, "tolvane", claims_n, 1), m(job, "empty", claims_n, 1)), lambda v: v <= 1.3)
     print("  Opening a period whose balances are right writes nothing: checked by open:tolvane"
           " (an error in the table above otherwise).")
 

@@ -11,6 +11,7 @@
 #include "journal/JournalListModel.h"
 #include "journal/JournalPrint.h"
 #include "journal/JournalRowChoice.h"
+#include "ledger/ClaimEntryWindow.h"
 #include "platform/ChineseNumbers.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
@@ -309,9 +310,10 @@ QGroupBox *JournalWindow::buildEntryGroup()
     grid->addLayout(buttons, 4, 0, 1, 6);
     grid->setColumnStretch(4, 1);
 
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {m_phraseButton, claims, pictures})
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {m_phraseButton, pictures})
         connect(b, &QAbstractButton::clicked, this, &JournalWindow::notYetBuilt);
     connect(calculator, &QAbstractButton::clicked, this, &JournalWindow::onCalculatorClicked);
+    connect(claims, &QAbstractButton::clicked, this, &JournalWindow::onClaimEntryClicked);
     connect(m_saveButton, &QPushButton::clicked, this, &JournalWindow::onSaveClicked);
     connect(m_modifyButton, &QPushButton::clicked, this, &JournalWindow::onModifyClicked);
     connect(m_deleteButton, &QPushButton::clicked, this, &JournalWindow::onDeleteClicked);
@@ -686,10 +688,23 @@ void JournalWindow::onDateChanged(const QDate &date)
 // A save that is refused or fails leaves the form as typed; a saved entry shows on the last page.
 void JournalWindow::onSaveClicked()
 {
-    const EntryOutcome outcome = m_model.saveEntry();
+    // Kept from save to save: it keeps the accounts' names while the claims table does not change.
+    if (!m_claimsPosting)
+        m_claimsPosting = ClaimEntryWindow::postingOfSave(m_state, m_prompter, this);
+    const EntryOutcome outcome = m_model.saveEntry(m_claimsPosting.get());
     if (showEntryProblem(outcome) || !outcome.isDone())
         return;
     reloadJournal();
+}
+
+// The claims entry of the entry being typed, as the form shows it.
+void JournalWindow::onClaimEntryClicked()
+{
+    const EntryDraft &draft = m_model.draft();
+    const ClaimsOffer offer {m_reasonCombo->currentText(), m_amountBox->text(), Money::parse(m_amountBox->text()),
+        m_entryNumberBox->text(), entryKindFromNumber(m_subjectCombo->currentIndex()), draft.pictures[0],
+        draft.pictures[1]};
+    ClaimEntryWindow::recordEntry(m_state, offer, this);
 }
 
 void JournalWindow::onListRowChosen()

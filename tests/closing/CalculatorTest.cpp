@@ -2,6 +2,7 @@
 #include "ScriptedPrompter.h"
 #include "TestRegistry.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace tolvane;
@@ -45,6 +46,31 @@ QString tapeOf(const Calculator &calculator)
     for (const Calculator::TapeRun &run : calculator.tape())
         text += run.result ? u'{' + run.text + u'}' : run.text;
     return text.replace(u'\n', u'|');
+}
+
+const QStringList allKeys {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("·"),
+    QStringLiteral("＋"), QStringLiteral("－"), QStringLiteral("×"), QStringLiteral("÷"), QStringLiteral("="),
+    QStringLiteral("退位"), QStringLiteral("清零"), QStringLiteral("笔数")};
+
+// What the keys make must stay one input: the tape's last line, the result it starts from included, in the
+// evaluator's signs is the expression (after a division by zero the expression has a zero the tape does not
+// show), and no key sequence makes an expression the evaluator calls written wrong.
+QString keysApart(const QString &keys)
+{
+    ScriptedPrompter prompter;
+    Calculator calculator;
+    press(calculator, keys, prompter);
+    const QString tape = calculator.tapeText();
+    QString line = tape.mid(tape.lastIndexOf(u'\n') + 1);
+    if (line.startsWith(u'='))
+        line.remove(0, 1);
+    line.replace(u'＋', u'+').replace(u'－', u'-').replace(u'×', u'*').replace(u'÷', u'/');
+    const QString expression = calculator.expression();
+    if (expression != line && expression != u'0' + line)
+        return QStringLiteral("tape line \"%1\", expression \"%2\"").arg(line, expression);
+    if (tape.contains(QStringLiteral("书写错误")))
+        return QStringLiteral("a writing error");
+    return {};
 }
 
 } // namespace
@@ -164,6 +190,25 @@ private slots:
         QCOMPARE(prompter.shown.first().text, QStringLiteral("除数为0错误！"));
         QCOMPARE(prompter.shown.first().flags, 16);
         QCOMPARE(prompter.shown.first().caption, QStringLiteral("提示"));
+    }
+
+    // Every sequence of three keys, and long random runs of them.
+    void anyKeysKeepTapeAndExpressionTogether()
+    {
+        for (const QString &a : allKeys)
+            for (const QString &b : allKeys)
+                for (const QString &c : allKeys) {
+                    const QString keys = QStringList {a, b, c}.join(u' ');
+                    QVERIFY2(keysApart(keys).isEmpty(), qPrintable(keys + QStringLiteral(": ") + keysApart(keys)));
+                }
+        QRandomGenerator random(21);
+        for (int run = 0; run < 500; ++run) {
+            QStringList keys;
+            for (int n = 0; n < 40; ++n)
+                keys << allKeys.at(random.bounded(int(allKeys.size())));
+            const QString sequence = keys.join(u' ');
+            QVERIFY2(keysApart(sequence).isEmpty(), qPrintable(sequence + QStringLiteral(": ") + keysApart(sequence)));
+        }
     }
 
     void countModeCaptions()
