@@ -311,14 +311,20 @@ private slots:
     {
         QTest::addColumn<ClosingStep>("step");
         QTest::addColumn<bool>("closed");
-        QTest::newRow("before the journal") << ClosingStep::WriteJournal << false;
-        QTest::newRow("before the copy") << ClosingStep::StageArchive << false;
-        QTest::newRow("before the next period") << ClosingStep::CreateNextPeriod << false;
-        QTest::newRow("before the folder rename") << ClosingStep::RenameSettingsFolder << false;
-        QTest::newRow("before the archive's name") << ClosingStep::CommitArchive << false;
-        QTest::newRow("before the closed range") << ClosingStep::WriteClosedRange << true;
-        QTest::newRow("before the live table goes") << ClosingStep::RemoveLiveTable << true;
-        QTest::newRow("before the journal goes") << ClosingStep::RemoveJournal << true;
+        QTest::addColumn<QString>("other"); // a period of the book besides the one closed, "" for none
+        QTest::newRow("before the journal") << ClosingStep::WriteJournal << false << QString();
+        QTest::newRow("before the copy") << ClosingStep::StageArchive << false << QString();
+        QTest::newRow("before the next period") << ClosingStep::CreateNextPeriod << false << QString();
+        QTest::newRow("before the folder rename") << ClosingStep::RenameSettingsFolder << false << QString();
+        QTest::newRow("before the archive's name") << ClosingStep::CommitArchive << false << QString();
+        QTest::newRow("before the closed range") << ClosingStep::WriteClosedRange << true << QString();
+        QTest::newRow("before the live table goes") << ClosingStep::RemoveLiveTable << true << QString();
+        QTest::newRow("before the journal goes") << ClosingStep::RemoveJournal << true << QString();
+        // The closing makes no next period then, and neither finishing nor undoing touches the other one.
+        QTest::newRow("beside another period, undone")
+            << ClosingStep::CommitArchive << false << QStringLiteral("2021年2月1日");
+        QTest::newRow("beside the next start's period, undone") << ClosingStep::CommitArchive << false << nextName;
+        QTest::newRow("beside the next start's period, finished") << ClosingStep::RemoveLiveTable << true << nextName;
     }
     // The closing runs in a child process, which is killed at the step; the next start then finds the
     // period either as it was or closed.
@@ -326,9 +332,14 @@ private slots:
     {
         QFETCH(ClosingStep, step);
         QFETCH(bool, closed);
+        QFETCH(QString, other);
         ClosingFixture f;
         useAccounts(f, {u"工行"_qs, u"农行"_qs}, {u"10.00"_qs, u"20.00"_qs});
         addEntries(f, {u"5.00"_qs, u"6.00"_qs});
+        const QString otherFile = f.paths.periodDatabaseFile(ClosingFixture::book(), other);
+        if (!other.isEmpty())
+            QVERIFY(createPeriodDatabase(f.run.path(), ClosingFixture::book() + u'/' + other, f.run.prompter));
+        const QByteArray otherTable = other.isEmpty() ? QByteArray() : fileBytes(otherFile);
         const ClosingRequest request = f.request();
         const QString livePath = f.period.path();
         // The child opens the table itself: a database connection must not cross a fork.
@@ -353,7 +364,14 @@ private slots:
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
         finishInterruptedClosings(f.run.path(), f.run.prompter);
-        if (closed) {
+        if (closed && !other.isEmpty()) {
+            QCOMPARE(listPeriods(f.run.path(), ClosingFixture::book()), QStringList {other});
+            QCOMPARE(fileBytes(otherFile), otherTable);
+            QVERIFY(!QFileInfo::exists(f.paths.periodFolder(ClosingFixture::book(), other)));
+            QVERIFY(QFileInfo::exists(f.paths.archiveFile(ClosingFixture::book(), closedName)));
+            QCOMPARE(f.setting(closedName, PeriodSettings::closedRange), closedName);
+            QVERIFY(!QFileInfo::exists(ClosingJournal::pathOf(f.paths, ClosingFixture::book())));
+        } else if (closed) {
             verifyClosed(f, QStringLiteral("5.00,6.00,"), QStringLiteral("工行,农行,"));
             QCOMPARE(f.run.prompter.texts(),
                 QStringList {u"测试账套账套2021年3月1日期间的期末结账上次未能进行到底，现已完成结账。"_qs});

@@ -156,6 +156,8 @@ private slots:
         f.control<QDateEdit>("日期框2")->setDate(end);
         f.window->onEndDateChanged();
         QCOMPARE(f.run.prompter.texts(), messages);
+        for (const ScriptedPrompter::Shown &shown : f.run.prompter.shown)
+            QCOMPARE(std::pair(shown.flags, shown.caption), std::pair(16, QStringLiteral("提示")));
         QCOMPARE(f.control<QDateEdit>("日期框2")->date(), end);
     }
 
@@ -170,6 +172,8 @@ private slots:
         f.ok();
         QCOMPARE(watcher.seen, QStringList {u"PeriodEndClosingWindow"_qs});
         QCOMPARE(f.run.prompter.texts(), QStringList {u"本期结余，将为下期的初始数据。"_qs});
+        QCOMPARE(f.run.prompter.shown.first().flags, 64);
+        QCOMPARE(f.run.prompter.shown.first().caption, QStringLiteral("提示"));
         QCOMPARE(f.setting(PeriodSettings::closingEnd), QStringLiteral("2021年3月31日"));
         QCOMPARE(f.setting(PeriodSettings::closedRange), QStringLiteral("(none)"));
         QVERIFY(f.window->isVisible());
@@ -299,7 +303,13 @@ private slots:
             QStringList({u"结账后，本账期数据将不许变更（修改、删除、新增），建议在结账前对本期数据进行备份，确认要进行结账吗？"_qs,
                 u"测试账套的2021年4月1日新期间创建成功！"_qs, u"是否打印出纳报告单"_qs,
                 u"期末结账成功，恭喜！已结账的账期不允许对凭证修改、删除，也不允许增加新凭证，如发现错误，可反结账。重新启动Tolvane系统，开始新的期间账务处理！"_qs}));
-        QCOMPARE(f.run.prompter.shown.first().flags, 49);
+        // The icon and buttons (classic flags) and the caption of each message, as the cashier sees them.
+        QList<std::pair<int, QString>> looks;
+        for (const ScriptedPrompter::Shown &shown : f.run.prompter.shown)
+            looks.append({shown.flags, shown.caption});
+        QCOMPARE(looks,
+            (QList<std::pair<int, QString>> {
+                {49, u"结账提示"_qs}, {64, QString()}, {36, u"打印"_qs}, {64, u"提示信息："_qs}}));
         const RunPaths paths(f.run.path());
         QCOMPARE(printedWith, QStringList {paths.periodSettingsPath(u"测试账套"_qs, closedName)});
         // The report printed at the closing names the closed range.
