@@ -9,7 +9,7 @@ import json
 import sys
 from collections import defaultdict
 
-JOBS = ["open", "page", "save", "modify", "delete", "report", "claims-none", "claims-named"]
+JOBS = ["open", "page", "save", "modify", "delete", "report", "export", "claims-none", "claims-named"]
 # Each job's references, in the order shown; the peer is a program, so it is set beside our job run as a
 # program as well (tolvane-process).
 REFERENCES = {
@@ -19,6 +19,7 @@ REFERENCES = {
     "modify": ["sqlite3", "old"],
     "delete": ["sqlite3", "old"],
     "report": ["sqlite3", "old"],
+    "export": ["csv"],
     # The save with the book's claims table beside it, against the same save with an empty claims table.
     "claims-none": ["empty"],
     "claims-named": ["empty"],
@@ -126,6 +127,16 @@ def main(path):
         if ours is not None and peer is not None:
             print(f"  {a} account(s): ours {ours:.1f} MiB, ledger bal {peer:.1f} MiB ({ours / peer:.2f}×)")
 
+    printed = [(n, a) for n in sizes for a in accounts if ("print", "tolvane-process", n, a) in medians]
+    if printed:
+        print()
+        print("Printing every page to PDF, 50 entries a page (a program of its own):")
+        for n, a in printed:
+            peak = peaks.get(("print", "tolvane-process", n, a))
+            shown = f"{peak:.1f} MiB" if peak is not None else "-"
+            print(f"  {n:,} entries, {a} account(s): {fmt_ms(medians[('print', 'tolvane-process', n, a)])},"
+                  f" peak memory {shown}")
+
     print()
     print("Targets (ratios of one run):")
 
@@ -161,6 +172,9 @@ def main(path):
         peer = peaks.get(("open", "ledger-bal", big, a))
         check("peak memory of the open period < 60 MiB", ours, lambda v: v < 60)
         check("peak memory ÷ ledger bal's ≤ 0.25", ratio(ours, peer), lambda v: v <= 0.25)
+        check("export ÷ the same cells as CSV ≤ 3",
+              ratio(m("export", "tolvane", big, a), m("export", "csv", big, a)), lambda v: v <= 3)
+        check("export in ms < 5000", m("export", "tolvane", big, a), lambda v: v < 5000)
     claims_n = 10000
     print(f"  claims, {claims_n:,} entries:")
     for job, what in (("claims-none", "reason names none of 10,000 accounts"),

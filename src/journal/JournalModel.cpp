@@ -86,10 +86,15 @@ QString JournalModel::showPage(const QString &typed)
 
 void JournalModel::fillJournalPage(const PageRange &range)
 {
-    m_page.rows.clear();
+    m_page = readRange(range);
+}
+
+JournalPage JournalModel::readRange(const PageRange &range)
+{
+    JournalPage page;
     EntryAmounts pageSums;
     if (range.rowCount > 0) {
-        m_page.rows.reserve(range.rowCount);
+        page.rows.reserve(range.rowCount);
         m_table.gotoRecord(range.firstRecord);
         for (qint64 r = 0; r < range.rowCount && !m_table.isPastEnd(); ++r, m_table.skipRecords()) {
             const EntryAmounts amounts = readEntryAmounts(m_table);
@@ -97,10 +102,16 @@ void JournalModel::fillJournalPage(const PageRange &range)
             pageSums.cashOut += amounts.cashOut;
             pageSums.bankIn += amounts.bankIn;
             pageSums.bankOut += amounts.bankOut;
-            m_page.rows << readRow();
+            page.rows << readRow();
         }
     }
-    m_page.subtotal = subtotalRow(pageSums);
+    page.subtotal = subtotalRow(pageSums);
+    return page;
+}
+
+JournalPage JournalModel::readPage(qint64 page)
+{
+    return readRange(m_paging.rangeOfPage(page));
 }
 
 JournalRow JournalModel::readRow() const
@@ -151,6 +162,27 @@ const JournalPage &JournalModel::showPageOf(qint64 record)
     if (!showPage(QString::number(page)).isEmpty())
         showLastPage();
     return m_page;
+}
+
+JournalRow JournalModel::rowOfRecord(qint64 record)
+{
+    m_table.gotoRecord(record);
+    return readRow();
+}
+
+JournalRow JournalModel::wholePeriodSubtotal()
+{
+    EntryAmounts sums;
+    const int fields[] = {JournalField::CashIn, JournalField::CashOut, JournalField::BankIn, JournalField::BankOut};
+    const auto add = [&sums](qint64, std::span<const QByteArrayView> texts) {
+        sums.cashIn += Money::parse(texts[0]);
+        sums.cashOut += Money::parse(texts[1]);
+        sums.bankIn += Money::parse(texts[2]);
+        sums.bankOut += Money::parse(texts[3]);
+    };
+    if (m_paging.journalRecordCount() > 0)
+        m_table.scanTextFields(1, m_paging.journalRecordCount(), fields, add);
+    return subtotalRow(sums);
 }
 
 QString JournalModel::reportOnce(const QStringList &problems)

@@ -92,6 +92,13 @@ public:
     const JournalPage &shownPage() const { return m_page; }
     // The page that holds the record.
     const JournalPage &showPageOf(qint64 record);
+    // Page p (1..journalPageCount) as the page views show it, read without changing the page shown.
+    JournalPage readPage(qint64 page);
+    // Every record of the period as one page holding them all would show it, read without changing the
+    // page shown: the row of a record (1..recordCount), and that page's subtotal row, whose cash and bank
+    // cells sum the whole period.
+    JournalRow rowOfRecord(qint64 record);
+    JournalRow wholePeriodSubtotal();
 
     // The entry being typed and its save, modify and delete (see JournalEntries). The window writes what
     // the cashier types into the draft.
@@ -128,6 +135,7 @@ public:
 private:
     QStringList readPeriod();
     void fillJournalPage(const PageRange &range);
+    JournalPage readRange(const PageRange &range);
     JournalRow readRow() const;
     JournalRow subtotalRow(const EntryAmounts &pageSums) const;
     QString reportOnce(const QStringList &problems);

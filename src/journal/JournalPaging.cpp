@@ -70,6 +70,11 @@ void JournalPaging::setRecordCount(qint64 count)
     m_pageCount = pageCountOf(m_recordCount, m_pageSize);
 }
 
+PageRange JournalPaging::rangeOfPage(qint64 page) const
+{
+    return rangeFrom((page - 1) * m_pageSize + 1);
+}
+
 PageRange JournalPaging::lastPage()
 {
     const qint64 n = m_pageSize;
@@ -171,6 +176,11 @@ QString JournalPaging::recordCountText() const
 PageRange JournalPaging::startingAt(qint64 start)
 {
     m_pageStart = start;
+    return rangeFrom(start);
+}
+
+PageRange JournalPaging::rangeFrom(qint64 start) const
+{
     const qint64 available = start >= 1 ? m_recordCount - start + 1 : 0;
     return {start, std::clamp<qint64>(available, 0, m_pageSize)};
 }

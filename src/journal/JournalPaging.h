@@ -51,6 +51,9 @@ public:
     // The number of records as the last reload found it; takes effect with the next view.
     void setRecordCount(qint64 count);
 
+    // The records of page p (1..journalPageCount) as the page views show them; no view changes.
+    PageRange rangeOfPage(qint64 page) const;
+
     PageRange lastPage();
     PageRange firstPage();
     PageRange nextPage();
@@ -71,6 +74,7 @@ public:
 
 private:
     PageRange startingAt(qint64 start);
+    PageRange rangeFrom(qint64 start) const;
     void enableAll();
     void updatePageCounters();
 

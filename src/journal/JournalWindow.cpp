@@ -7,13 +7,17 @@
 #include "closing/CalculatorWindow.h"
 #include "closing/OpeningAdjustWindow.h"
 #include "closing/TipsWindow.h"
+#include "journal/JournalExport.h"
 #include "journal/JournalListModel.h"
+#include "journal/JournalPrint.h"
 #include "journal/JournalRowChoice.h"
 #include "ledger/ClaimEntryWindow.h"
 #include "platform/ChineseNumbers.h"
 #include "platform/Clock.h"
+#include "platform/FileChooser.h"
 #include "platform/Prompter.h"
 #include "platform/QtForms.h"
+#include "platform/QtProgress.h"
 #include "store/DateText.h"
 #include "store/EntryKind.h"
 #include "store/PhraseLibrary.h"
@@ -837,6 +841,15 @@ void JournalWindow::onToolbarClicked(int index)
     case 2:
         onPeriodEndClosingMenu();
         return;
+    case 5:
+        printAllJournalPages(m_model, m_state.printing(), this, m_prompter);
+        return;
+    case 7: {
+        WindowFileChooser files(m_state.fileChooser(), this);
+        QtProgress progress(this);
+        exportJournalList(m_model, m_prompter, files, progress);
+        return;
+    }
     case 4: // separators, and the drop-down button whose arrow opens its menu
     case 8:
     case 9:

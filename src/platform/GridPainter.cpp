@@ -338,8 +338,14 @@ QSizeF paintArea(const QPagedPaintDevice &device)
 
 QString GridPainter::paintGrids(QPagedPaintDevice &device, const std::vector<GridReport> &grids)
 {
+    return paintGridSequence(device, {grids.size(), [&grids](std::size_t i) { return grids[i]; }});
+}
+
+QString GridPainter::paintGridSequence(QPagedPaintDevice &device, const GridSequence &grids)
+{
     QPainter painter;
-    for (const GridReport &grid : grids) {
+    for (std::size_t i = 0; i < grids.count; ++i) {
+        const GridReport grid = grids.grid(i);
         if (grid.gridRowCount() == 0 || grid.gridColumnCount() == 0)
             continue;
         applyPageLayout(device, pageLayoutFor(grid.readPageSettings()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/GridReport.h"
+#include "platform/Printing.h"
 
 #include <QString>
 
@@ -20,6 +21,8 @@ public:
     // Paints the grids one after another, each from a new page. Returns "" or what went wrong (the device
     // could not be painted on: a printer that fails, a file that cannot be written).
     static QString paintGrids(QPagedPaintDevice &device, const std::vector<GridReport> &grids);
+    // The same with grids made one at a time: each is painted and let go before the next is made.
+    static QString paintGridSequence(QPagedPaintDevice &device, const GridSequence &grids);
     // One picture scaled to fit the page between margins of 10 mm.
     static QString paintImage(QPagedPaintDevice &device, const QImage &image);
 

@@ -57,6 +57,12 @@ PrintResult PdfPrinter::printGrids(QObject *window, const std::vector<GridReport
     return print(window, documentName, [&grids](QPdfWriter &writer) { return GridPainter::paintGrids(writer, grids); });
 }
 
+PrintResult PdfPrinter::printGridSequence(QObject *window, const GridSequence &grids, const QString &documentName)
+{
+    return print(
+        window, documentName, [&grids](QPdfWriter &writer) { return GridPainter::paintGridSequence(writer, grids); });
+}
+
 PrintResult PdfPrinter::printImage(QObject *window, const QImage &image, const QString &documentName)
 {
     return print(window, documentName, [&image](QPdfWriter &writer) { return GridPainter::paintImage(writer, image); });

@@ -17,6 +17,7 @@ public:
     explicit PdfPrinter(QString path);
 
     PrintResult printGrids(QObject *window, const std::vector<GridReport> &grids, const QString &documentName) override;
+    PrintResult printGridSequence(QObject *window, const GridSequence &grids, const QString &documentName) override;
     PrintResult printImage(QObject *window, const QImage &image, const QString &documentName) override;
 
     // The next job fails with this text (as a printer that fails), or is cancelled (as a user who closes

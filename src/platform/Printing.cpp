@@ -16,6 +16,15 @@ private:
 
 } // namespace
 
+PrintResult Printing::printGridSequence(QObject *window, const GridSequence &grids, const QString &documentName)
+{
+    std::vector<GridReport> all;
+    all.reserve(grids.count);
+    for (std::size_t i = 0; i < grids.count; ++i)
+        all.push_back(grids.grid(i));
+    return printGrids(window, all, documentName);
+}
+
 Printing &unavailablePrinting()
 {
     static UnavailablePrinting printing; // stateless

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QImage;
@@ -27,6 +28,15 @@ struct PrintResult
     bool isFailed() const { return status == Status::Failed; }
 };
 
+// Grids made one at a time as a print reaches them, so that a long print never holds them all: how many
+// there are, and grid i (from 0). A print may ask for a grid more than once (a preview paints every page
+// for the screen, then again for the printer).
+struct GridSequence
+{
+    std::size_t count = 0;
+    std::function<GridReport(std::size_t index)> grid;
+};
+
 // Every print goes through this seam: the program shows a print preview and the print dialog over the
 // window that asks (printer or PDF file); tests install one that writes a PDF file without dialogs. One call
 // is one print job with one dialog, whatever the number of grids or pages.
@@ -39,6 +49,9 @@ public:
     // settings. Nothing is printed for an empty list (the result is Printed).
     virtual PrintResult printGrids(QObject *window, const std::vector<GridReport> &grids, const QString &documentName)
         = 0;
+    // The same job with grids made one at a time. This default makes them all first; the program's printing
+    // and the PDF printer paint each as it is made.
+    virtual PrintResult printGridSequence(QObject *window, const GridSequence &grids, const QString &documentName);
     // Prints one picture scaled to fit the page (kept in proportion, centred, never enlarged beyond the page).
     virtual PrintResult printImage(QObject *window, const QImage &image, const QString &documentName) = 0;
 

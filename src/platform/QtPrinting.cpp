@@ -46,6 +46,14 @@ PrintResult QtPrinting::printGrids(QObject *window, const std::vector<GridReport
         window, documentName, [&grids](QPrinter &printer) { return GridPainter::paintGrids(printer, grids); });
 }
 
+PrintResult QtPrinting::printGridSequence(QObject *window, const GridSequence &grids, const QString &documentName)
+{
+    if (grids.count == 0)
+        return PrintResult::printed();
+    return printWithPreview(
+        window, documentName, [&grids](QPrinter &printer) { return GridPainter::paintGridSequence(printer, grids); });
+}
+
 PrintResult QtPrinting::printImage(QObject *window, const QImage &image, const QString &documentName)
 {
     if (image.isNull())

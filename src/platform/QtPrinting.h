@@ -10,6 +10,7 @@ class QtPrinting : public Printing
 {
 public:
     PrintResult printGrids(QObject *window, const std::vector<GridReport> &grids, const QString &documentName) override;
+    PrintResult printGridSequence(QObject *window, const GridSequence &grids, const QString &documentName) override;
     PrintResult printImage(QObject *window, const QImage &image, const QString &documentName) override;
 };
 

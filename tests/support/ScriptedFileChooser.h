@@ -12,23 +12,27 @@ class ScriptedFileChooser : public FileChooser
 {
 public:
     std::optional<QString> chooseOpenFile(
-        const QString &title, const QString &, const QString &, const QString &) override
+        const QString &title, const QString &filter, const QString &extension, const QString &) override
     {
-        return next(title);
+        return next(title, filter, extension);
     }
     std::optional<QString> chooseSaveFile(
-        const QString &title, const QString &, const QString &, const QString &) override
+        const QString &title, const QString &filter, const QString &extension, const QString &) override
     {
-        return next(title);
+        return next(title, filter, extension);
     }
 
     QQueue<QString> paths;
     QStringList titles;
+    QStringList filters; // as the dialogs were given them
+    QStringList extensions;
 
 private:
-    std::optional<QString> next(const QString &title)
+    std::optional<QString> next(const QString &title, const QString &filter, const QString &extension)
     {
         titles << title;
+        filters << filter;
+        extensions << extension;
         if (paths.isEmpty())
             return std::nullopt;
         QString p = paths.dequeue();

@@ -1,0 +1,14 @@
+#include "journal/JournalExport.h"
+
+#include "journal/JournalPeriodList.h"
+#include "journal/ListExport.h"
+
+namespace tolvane {
+
+void exportJournalList(JournalModel &journal, Prompter &prompter, FileChooser &files, Progress &progress)
+{
+    const JournalPeriodList list(journal);
+    exportListViewToExcel(list, prompter, files, progress);
+}
+
+} // namespace tolvane
