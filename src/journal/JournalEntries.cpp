@@ -160,15 +160,7 @@ QVariantList JournalEntries::newRecordValues(const EntryDraft &staged) const
 EntryOutcome JournalEntries::saveEntry(ClaimsPosting *claims)
 {
     EntryOutcome outcome;
-    const Money amount = Money::parse(m_draft.amount);
-    if (!m_draft.kind)
-        outcome.refusal = QStringLiteral("请选择登账科目");
-    else if (amount.isZero())
-        outcome.refusal = QStringLiteral("不要忘了填写金额");
-    else if (amount < Money())
-        outcome.refusal = QStringLiteral("金额确认是") + m_draft.amount + QStringLiteral("吗,不符合财务操作规范。");
-    else
-        outcome.refusal = readTypedAmount(m_draft.amount).refusal;
+    outcome.refusal = m_draft.kind ? entryAmountRefusal(m_draft.amount) : QStringLiteral("请选择登账科目");
     if (!outcome.refusal.isEmpty())
         return outcome;
 
