@@ -179,7 +179,12 @@ EntryOutcome JournalEntries::saveEntry(ClaimsPosting *claims)
     if (claims) {
         const ClaimsOffer offer {staged.reason, m_draft.amount, Money::parse(staged.amount),
             QString::number(staged.entryNumber), staged.kind, staged.pictures[0], staged.pictures[1]};
-        planned = claims->ask(offer);
+        const std::optional<QList<PlannedClaimEntry>> asked = claims->ask(offer);
+        if (!asked) {
+            outcome.failure = QStringLiteral("保存失败：") + claims->lastError();
+            return outcome;
+        }
+        planned = *asked;
     }
     QString error;
     const bool saved = planned.isEmpty() ? m_table.appendRecord(newRecordValues(staged))

@@ -84,7 +84,9 @@ private slots:
         for (const int answer : answers)
             run.prompter.answerNext(answer);
         const ClaimsOffer offer {reason, u"12.50"_qs, Money::fromCents(1250), u"8"_qs, kind, {}, {}};
-        const QList<PlannedClaimEntry> planned = posting.ask(offer);
+        const std::optional<QList<PlannedClaimEntry>> asked = posting.ask(offer);
+        QVERIFY(asked);
+        const QList<PlannedClaimEntry> planned = *asked;
 
         QCOMPARE(run.prompter.texts(), questions);
         for (const auto &shown : std::as_const(run.prompter.shown)) {
@@ -115,7 +117,8 @@ private slots:
         ClaimsLedger ledger(claims.table());
         const auto named = [&ledger] {
             QStringList names;
-            for (const NamedClaimAccount &account : ledger.accountsNamedIn(u"张三还李四王五"_qs))
+            const std::optional<QList<NamedClaimAccount>> accounts = ledger.accountsNamedIn(u"张三还李四王五"_qs);
+            for (const NamedClaimAccount &account : accounts.value_or(QList<NamedClaimAccount>()))
                 names << account.name;
             return names;
         };
