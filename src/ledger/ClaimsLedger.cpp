@@ -104,8 +104,10 @@ bool ClaimsLedger::loadHeads()
         1, m_table.recordCount(), fields, [&](qint64 record, std::span<const QByteArrayView> texts) {
             const QByteArrayView kind = texts[0];
             const QByteArrayView name = texts[1];
-            // A blank name would occur in nearly every reason.
-            if (kind.size() != 1 || kind[0] < '1' || kind[0] > '4' || name.trimmed().isEmpty())
+            // A blank name would occur in nearly every reason; ideographic spaces are blanks too.
+            const QByteArrayView trimmed = name.trimmed();
+            if (kind.size() != 1 || kind[0] < '1' || kind[0] > '4' || trimmed.isEmpty()
+                || (quint8(trimmed[0]) >= 0x80 && QString::fromUtf8(trimmed).trimmed().isEmpty()))
                 return;
             m_headsByFirstCharacter[name.first(characterLength(name, 0)).toByteArray()].push_back(m_heads.size());
             m_heads.push_back({record, kind.toByteArray(), name.toByteArray()});
