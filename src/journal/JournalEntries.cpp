@@ -160,15 +160,7 @@ QVariantList JournalEntries::newRecordValues(const EntryDraft &staged) const
 EntryOutcome JournalEntries::saveEntry(ClaimsPosting *claims)
 {
     EntryOutcome outcome;
-    const Money amount = Money::parse(m_draft.amount);
-    if (!m_draft.kind)
-        outcome.refusal = QStringLiteral("请选择登账科目");
-    else if (amount.isZero())
-        outcome.refusal = QStringLiteral("不要忘了填写金额");
-    else if (amount < Money())
-        outcome.refusal = QStringLiteral("金额确认是") + m_draft.amount + QStringLiteral("吗,不符合财务操作规范。");
-    else
-        outcome.refusal = readTypedAmount(m_draft.amount).refusal;
+    outcome.refusal = m_draft.kind ? entryAmountRefusal(m_draft.amount) : QStringLiteral("请选择登账科目");
     if (!outcome.refusal.isEmpty())
         return outcome;
 
@@ -187,7 +179,12 @@ EntryOutcome JournalEntries::saveEntry(ClaimsPosting *claims)
     if (claims) {
         const ClaimsOffer offer {staged.reason, m_draft.amount, Money::parse(staged.amount),
             QString::number(staged.entryNumber), staged.kind, staged.pictures[0], staged.pictures[1]};
-        planned = claims->ask(offer);
+        const std::optional<QList<PlannedClaimEntry>> asked = claims->ask(offer);
+        if (!asked) {
+            outcome.failure = QStringLiteral("保存失败：") + claims->lastError();
+            return outcome;
+        }
+        planned = *asked;
     }
     QString error;
     const bool saved = planned.isEmpty() ? m_table.appendRecord(newRecordValues(staged))

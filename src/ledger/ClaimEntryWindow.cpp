@@ -157,16 +157,6 @@ void ClaimEntryWindow::fillClaimNames(const QString &code)
     m_nameCombo->setEditText(typed);
 }
 
-QString ClaimEntryWindow::entryRefusal() const
-{
-    const QString &amount = m_offer.amountText;
-    if (isZeroAmountText(amount) || amount.trimmed() == QLatin1String("0.00"))
-        return QStringLiteral("不要忘了填写金额");
-    if (Money::parse(amount) < Money())
-        return QStringLiteral("金额确认是") + amount + QStringLiteral("吗,不符合财务操作规范。");
-    return readTypedAmount(amount).refusal;
-}
-
 void ClaimEntryWindow::onSaveClicked()
 {
     const QString name = m_nameCombo->currentText();
@@ -175,7 +165,7 @@ void ClaimEntryWindow::onSaveClicked()
         m_prompter.message(QStringLiteral("姓名（单位）不许为空。"), MessageFlag::IconInformation, noticeCaption);
         return;
     }
-    if (const QString refusal = entryRefusal(); !refusal.isEmpty()) {
+    if (const QString refusal = entryAmountRefusal(m_offer.amountText); !refusal.isEmpty()) {
         m_prompter.message(refusal, MessageFlag::Ok);
         return;
     }

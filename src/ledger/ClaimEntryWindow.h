@@ -56,8 +56,6 @@ private:
     void onCreated();
     void chooseKind(QRadioButton *radio, const QString &code, const QString &label);
     void fillClaimNames(const QString &code);
-    // Why the entry cannot be saved, or "".
-    QString entryRefusal() const;
 
     AppState &m_state;
     WindowPrompter m_prompter; // the window's messages are over it

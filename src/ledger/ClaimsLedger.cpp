@@ -73,8 +73,10 @@ qint64 ClaimsLedger::findClaimAccount(const QString &kind, const QString &name)
             if (found == 0 && texts[0] == kindBytes && texts[1] == nameUtf8)
                 found = record;
         });
-    if (!scanned)
+    if (!scanned) {
+        fail(m_table.lastError()); // not "no such account": that would open a second one
         return 0;
+    }
     if (found > 0)
         m_table.gotoRecord(found);
     return found;
@@ -92,7 +94,7 @@ qsizetype characterLength(QByteArrayView utf8, qsizetype i)
 
 } // namespace
 
-void ClaimsLedger::loadHeads()
+bool ClaimsLedger::loadHeads()
 {
     m_heads.clear();
     m_headsByFirstCharacter.clear();
@@ -102,24 +104,30 @@ void ClaimsLedger::loadHeads()
         1, m_table.recordCount(), fields, [&](qint64 record, std::span<const QByteArrayView> texts) {
             const QByteArrayView kind = texts[0];
             const QByteArrayView name = texts[1];
-            // A blank name would occur in nearly every reason.
-            if (kind.size() != 1 || kind[0] < '1' || kind[0] > '4' || name.trimmed().isEmpty())
+            // A blank name would occur in nearly every reason; ideographic spaces are blanks too.
+            const QByteArrayView trimmed = name.trimmed();
+            if (kind.size() != 1 || kind[0] < '1' || kind[0] > '4' || trimmed.isEmpty()
+                || (quint8(trimmed[0]) >= 0x80 && QString::fromUtf8(trimmed).trimmed().isEmpty()))
                 return;
             m_headsByFirstCharacter[name.first(characterLength(name, 0)).toByteArray()].push_back(m_heads.size());
             m_heads.push_back({record, kind.toByteArray(), name.toByteArray()});
         });
-    if (scanned) {
-        m_headsAt = m_table.changeCount();
-        m_headsFile = m_table.filePath();
+    if (!scanned) {
+        m_heads.clear();
+        m_headsByFirstCharacter.clear();
+        return fail(m_table.lastError());
     }
+    m_headsAt = m_table.changeCount();
+    m_headsFile = m_table.filePath();
+    return true;
 }
 
-QList<NamedClaimAccount> ClaimsLedger::accountsNamedIn(const QString &text)
+std::optional<QList<NamedClaimAccount>> ClaimsLedger::accountsNamedIn(const QString &text)
 {
     m_error.clear();
     m_table.gotoFirst(); // sees what was written elsewhere
-    if (!m_headsAt || *m_headsAt != m_table.changeCount() || m_headsFile != m_table.filePath())
-        loadHeads();
+    if ((!m_headsAt || *m_headsAt != m_table.changeCount() || m_headsFile != m_table.filePath()) && !loadHeads())
+        return std::nullopt;
     // UTF-8 keeps characters whole, so a name occurs in the text exactly when its bytes occur in the text's
     // at the start of one of its characters.
     const QByteArray textBytes = text.toUtf8();

@@ -84,8 +84,9 @@ public:
     // The names of the kind's head records, in record order, duplicates included.
     QStringList claimNames(const QString &kind);
     // The head records of the four kinds whose name (not blank) occurs in the text, in record order. The
-    // heads are kept between calls while the table has not changed, as every save asks.
-    QList<NamedClaimAccount> accountsNamedIn(const QString &text);
+    // heads are kept between calls while the table has not changed, as every save asks. Nothing, with
+    // lastError, when the records could not be read.
+    std::optional<QList<NamedClaimAccount>> accountsNamedIn(const QString &text);
 
     // Makes the amount fields of a table written before they kept every cent keep it from now on; the
     // values stored stay as they are. Outside a transaction only.
@@ -114,7 +115,7 @@ private:
         QByteArray kind;
         QByteArray name; // UTF-8
     };
-    void loadHeads();
+    bool loadHeads();
 
     RecordTable &m_table;
     QString m_error;

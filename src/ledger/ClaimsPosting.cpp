@@ -72,19 +72,27 @@ ClaimEntry ClaimsPosting::entryOf(const ClaimsOffer &offer, const QString &remar
     return ClaimEntry {m_period, offer.entryNumber, offer.amount, offer.reason, remark, offer.picture1, offer.picture2};
 }
 
-QList<PlannedClaimEntry> ClaimsPosting::ask(const ClaimsOffer &offer)
+std::optional<QList<PlannedClaimEntry>> ClaimsPosting::ask(const ClaimsOffer &offer)
 {
     if (std::optional<PlannedClaimEntry> posted = postClaimsEntry(offer))
-        return {*posted};
+        return QList<PlannedClaimEntry> {*posted};
+    if (!m_failure.isEmpty())
+        return std::nullopt;
     return claimKeywordPrompts(offer);
 }
 
 std::optional<PlannedClaimEntry> ClaimsPosting::postClaimsEntry(const ClaimsOffer &offer)
 {
+    m_failure.clear();
     const std::optional<ClaimDirection> direction = claimDirectionOf(offer.kind);
     if (!direction)
         return std::nullopt;
-    for (const NamedClaimAccount &account : m_ledger.accountsNamedIn(offer.reason)) {
+    const std::optional<QList<NamedClaimAccount>> named = m_ledger.accountsNamedIn(offer.reason);
+    if (!named) {
+        m_failure = m_ledger.lastError();
+        return std::nullopt;
+    }
+    for (const NamedClaimAccount &account : *named) {
         if (m_prompter.message(accountQuestion(account, *direction), questionFlags, questionCaption)
             == MessageAnswer::Yes)
             return PlannedClaimEntry {account.head, account.kind, account.name, *direction, entryOf(offer), false};

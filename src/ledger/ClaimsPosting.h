@@ -51,9 +51,11 @@ public:
 
     ClaimsLedger &ledger() { return m_ledger; }
 
-    // postClaimsEntry, and claimKeywordPrompts when no account took the entry.
-    QList<PlannedClaimEntry> ask(const ClaimsOffer &offer);
-    // Each account whose name occurs in the reason, in record order, until one is accepted.
+    // postClaimsEntry, and claimKeywordPrompts when no account took the entry. Nothing, with lastError, when
+    // the accounts could not be read: the save cannot go on without asking.
+    std::optional<QList<PlannedClaimEntry>> ask(const ClaimsOffer &offer);
+    // Each account whose name occurs in the reason, in record order, until one is accepted; with the
+    // accounts unreadable, nothing and lastError.
     std::optional<PlannedClaimEntry> postClaimsEntry(const ClaimsOffer &offer);
     // The three keyword questions; each Yes opens the claims entry window.
     QList<PlannedClaimEntry> claimKeywordPrompts(const ClaimsOffer &offer);
@@ -63,7 +65,7 @@ public:
     bool write(const QList<PlannedClaimEntry> &entries);
     // After the commit: the messages of the entries the claims entry window gave.
     void reportWritten(const QList<PlannedClaimEntry> &entries);
-    QString lastError() const { return m_ledger.lastError(); }
+    QString lastError() const { return m_failure.isEmpty() ? m_ledger.lastError() : m_failure; }
 
     // The entry a save of this offer writes, with the remark given.
     ClaimEntry entryOf(const ClaimsOffer &offer, const QString &remark = QString()) const;
@@ -73,6 +75,7 @@ private:
     Prompter &m_prompter;
     QString m_period;
     EntryWindow m_entryWindow;
+    QString m_failure; // why the accounts of the last offer could not be read
 };
 
 } // namespace tolvane

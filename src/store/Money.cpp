@@ -292,6 +292,16 @@ TypedAmount readTypedAmount(QStringView typed, TextWithoutNumber withoutNumber)
     return {std::nullopt, QStringLiteral("金额“") + typed.toString() + QStringLiteral("”不是正确的金额，请重新填写。")};
 }
 
+QString entryAmountRefusal(const QString &typed)
+{
+    const Money amount = Money::parse(typed);
+    if (amount.isZero())
+        return QStringLiteral("不要忘了填写金额");
+    if (amount < Money())
+        return QStringLiteral("金额确认是") + typed + QStringLiteral("吗,不符合财务操作规范。");
+    return readTypedAmount(typed).refusal;
+}
+
 QString typedAmountText(const QString &typed)
 {
     const std::optional<Money> amount = Money::readTyped(typed);

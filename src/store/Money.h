@@ -96,6 +96,10 @@ struct TypedAmount
 // would be stored as another number.
 TypedAmount readTypedAmount(QStringView typed, TextWithoutNumber withoutNumber = TextWithoutNumber::Refused);
 
+// Why the typed amount of an entry cannot be saved, "" when it can: no amount (nothing, or what reads as 0.00),
+// a negative one, or a text that is not an amount. The journal's entries and their claims entries alike.
+QString entryAmountRefusal(const QString &typed);
+
 // What an amount box shows once the cashier leaves it: the amount text of what was typed (Money::readTyped), or
 // the text as typed when it is not an amount, so that storing it is refused with the text the cashier sees.
 QString typedAmountText(const QString &typed);

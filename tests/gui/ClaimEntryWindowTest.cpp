@@ -176,6 +176,9 @@ private slots:
         QTest::newRow("blank name") << u"  "_qs << u"30.25"_qs << u"姓名（单位）不许为空。"_qs;
         QTest::newRow("no amount") << u"张三"_qs << QString() << u"不要忘了填写金额"_qs;
         QTest::newRow("zero amount") << u"张三"_qs << u"0.00"_qs << u"不要忘了填写金额"_qs;
+        // The journal's amount box keeps what was typed while the focus stays in it.
+        QTest::newRow("zero in another form") << u"张三"_qs << u"0.0"_qs << u"不要忘了填写金额"_qs;
+        QTest::newRow("less than a cent") << u"张三"_qs << u"0.001"_qs << u"不要忘了填写金额"_qs;
     }
     void refusesWhatIsNoEntry()
     {

@@ -130,6 +130,20 @@ private slots:
         QVERIFY(journalFails ? s.period.allowWrites() : s.claims.runSql("DROP TRIGGER refuse;"));
         QVERIFY(s.model.saveEntry().isDone());
     }
+
+    // Accounts that cannot be read are no reason to ask nothing: the save stops and says why.
+    void unreadableAccountsStopTheSave()
+    {
+        ClaimsSave s;
+        QVERIFY(s.claims.damageRecords());
+        const QByteArray periodBefore = s.period.tableBytes();
+        const EntryOutcome outcome = s.save(u"收到账户300的款"_qs, {});
+        QVERIFY(!outcome.isDone());
+        QVERIFY2(outcome.failure.startsWith(u"保存失败："_qs), qPrintable(outcome.failure));
+        QVERIFY2(outcome.failure.contains(u"nidode.edb"_qs), qPrintable(outcome.failure));
+        QCOMPARE(s.run.prompter.texts(), QStringList());
+        QCOMPARE(s.period.tableBytes(), periodBefore);
+    }
 };
 
 TOLVANE_TEST(ClaimsPostingSaveTest)

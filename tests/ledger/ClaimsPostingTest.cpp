@@ -49,7 +49,7 @@ private slots:
                    u"在应收款台账中有-张三丰-账户，是否将该笔支出加入台账中？"_qs}
             << QStringList {u"head:3"_qs};
         QTest::newRow("deleted and continuation records, empty and blank names are never asked")
-            << u"王五 赵六的借款"_qs << cashIn << QList<int> {no} << QStringList {debtsQuestion} << QStringList();
+            << u"王五 \u3000赵六的借款"_qs << cashIn << QList<int> {no} << QStringList {debtsQuestion} << QStringList();
         QTest::newRow("no direction: no account asked, keyword questions still")
             << u"张三借"_qs << std::optional<EntryKind>(EntryKind::BankToCash) << QList<int> {no}
             << QStringList {debtsQuestion} << QStringList();
@@ -74,6 +74,7 @@ private slots:
         QVERIFY(claims.appendRecord(u"w1"_qs, u"赵六"_qs));
         QVERIFY(claims.appendRecord(ClaimKind::fixedAsset, QString()));
         QVERIFY(claims.appendRecord(ClaimKind::specialFund, u" "_qs));
+        QVERIFY(claims.appendRecord(ClaimKind::payable, u" \u3000"_qs)); // with an ideographic space
 
         int windows = 0;
         ClaimsPosting posting(claims.table(), run.prompter, u"2021年3月1日"_qs, [&](const ClaimsOffer &offer) {
@@ -84,7 +85,9 @@ private slots:
         for (const int answer : answers)
             run.prompter.answerNext(answer);
         const ClaimsOffer offer {reason, u"12.50"_qs, Money::fromCents(1250), u"8"_qs, kind, {}, {}};
-        const QList<PlannedClaimEntry> planned = posting.ask(offer);
+        const std::optional<QList<PlannedClaimEntry>> asked = posting.ask(offer);
+        QVERIFY(asked);
+        const QList<PlannedClaimEntry> planned = *asked;
 
         QCOMPARE(run.prompter.texts(), questions);
         for (const auto &shown : std::as_const(run.prompter.shown)) {
@@ -103,7 +106,7 @@ private slots:
             }
         }
         QCOMPARE(got, receivers);
-        QCOMPARE(claims.table().recordCount(), 7); // asking writes nothing
+        QCOMPARE(claims.table().recordCount(), 8); // asking writes nothing
     }
 
     // The names are kept between saves, and what was written since, here or elsewhere, is seen.
@@ -115,7 +118,8 @@ private slots:
         ClaimsLedger ledger(claims.table());
         const auto named = [&ledger] {
             QStringList names;
-            for (const NamedClaimAccount &account : ledger.accountsNamedIn(u"张三还李四王五"_qs))
+            const std::optional<QList<NamedClaimAccount>> accounts = ledger.accountsNamedIn(u"张三还李四王五"_qs);
+            for (const NamedClaimAccount &account : accounts.value_or(QList<NamedClaimAccount>()))
                 names << account.name;
             return names;
         };

@@ -73,6 +73,27 @@ public:
         return table().openTable(m_path) && ok;
     }
 
+    // Damages the file as a failing disk would: many more accounts, then one of the pages that hold their
+    // records overwritten; the table opens again, but a walk over its records fails.
+    bool damageRecords()
+    {
+        {
+            RecordTable::Transaction transaction(table());
+            for (int i = 0; i < 400; ++i) {
+                if (!appendRecord(QStringLiteral("1"), QStringLiteral("账户%1").arg(i) + QString(30, u'名')))
+                    return false;
+            }
+            if (!transaction.commit())
+                return false;
+        }
+        table().closeTable();
+        QFile out(file());
+        const bool damaged
+            = out.open(QIODevice::ReadWrite) && out.seek(10 * 4096) && out.write(QByteArray(4096, 'Z')) == 4096;
+        out.close();
+        return table().openTable(m_path) && damaged;
+    }
+
 private:
     TempRunDirectory &m_run;
     QString m_path;
