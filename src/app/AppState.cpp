@@ -1,5 +1,7 @@
 #include "app/AppState.h"
 
+#include "platform/Printing.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -7,7 +9,7 @@ namespace tolvane {
 
 AppState::AppState(QString runDirectory, Prompter &prompter, FileChooser &fileChooser, Clock &clock, QObject *parent)
     : QObject(parent), m_runDirectory(std::move(runDirectory)), m_prompter(&prompter), m_fileChooser(&fileChooser),
-      m_clock(&clock)
+      m_clock(&clock), m_printing(&unavailablePrinting())
 {
 }
 

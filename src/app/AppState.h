@@ -14,6 +14,7 @@ namespace tolvane {
 class Prompter;
 class FileChooser;
 class Clock;
+class Printing;
 
 // The program-wide state: what the program keeps between windows, named as the program's documents name
 // it. One instance lives for the whole run; windows and procedures receive it by reference.
@@ -31,6 +32,9 @@ public:
     Prompter &prompter() const { return *m_prompter; }
     FileChooser &fileChooser() const { return *m_fileChooser; }
     const Clock &clock() const { return *m_clock; }
+    // The printing seam; until one is installed every print fails with a message that says so.
+    Printing &printing() const { return *m_printing; }
+    void setPrinting(Printing &printing) { m_printing = &printing; }
 
     // Settings of <run>/tolvane.ini, read once at start.
     QString storePassword;
@@ -73,6 +77,7 @@ private:
     Prompter *m_prompter;
     FileChooser *m_fileChooser;
     Clock *m_clock;
+    Printing *m_printing;
     bool m_ending = false;
 };
 

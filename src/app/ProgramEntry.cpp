@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/PlatformContext.h"
 #include "platform/QtFileChooser.h"
+#include "platform/QtPrinting.h"
 #include "platform/QtPrompter.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ int programEntry(int argc, char **argv)
     QtPrompter prompter;
     QtFileChooser fileChooser;
     SystemClock clock;
+    QtPrinting printing;
 
     const QString runDirectory = resolveRunDirectory(QApplication::applicationDirPath());
     if (runDirectory.isEmpty()) {
@@ -66,6 +68,7 @@ int programEntry(int argc, char **argv)
         prompter.message(settingsError, MessageFlag::IconInformation, QStringLiteral("错误"));
 
     AppState state(runDirectory, prompter, fileChooser, clock);
+    state.setPrinting(printing);
     state.storePassword = settings.storePassword;
     state.initialAdminPassword = settings.initialAdminPassword;
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/GridReport.h"
+
+#include <QString>
+
+#include <vector>
+
+class QImage;
+class QObject;
+
+namespace tolvane {
+
+// What became of a print.
+struct PrintResult
+{
+    enum class Status { Printed, Cancelled, Failed };
+
+    Status status = Status::Printed;
+    QString error; // with Failed: what went wrong, to show to the user
+
+    static PrintResult printed() { return {}; }
+    static PrintResult cancelled() { return {Status::Cancelled, {}}; }
+    static PrintResult failed(QString error) { return {Status::Failed, std::move(error)}; }
+    bool isPrinted() const { return status == Status::Printed; }
+    bool isCancelled() const { return status == Status::Cancelled; }
+    bool isFailed() const { return status == Status::Failed; }
+};
+
+// Every print goes through this seam: the program shows a print preview and the print dialog over the
+// window that asks (printer or PDF file); tests install one that writes a PDF file without dialogs. One call
+// is one print job with one dialog, whatever the number of grids or pages.
+class Printing
+{
+public:
+    virtual ~Printing() = default;
+
+    // Prints the grids one after another in one job, each starting on a new page with its own page
+    // settings. Nothing is printed for an empty list (the result is Printed).
+    virtual PrintResult printGrids(QObject *window, const std::vector<GridReport> &grids, const QString &documentName)
+        = 0;
+    // Prints one picture scaled to fit the page (kept in proportion, centred, never enlarged beyond the page).
+    virtual PrintResult printImage(QObject *window, const QImage &image, const QString &documentName) = 0;
+
+    // One grid as a job of its own.
+    PrintResult printGridSingle(QObject *window, const GridReport &grid, const QString &documentName)
+    {
+        return printGrids(window, {grid}, documentName);
+    }
+};
+
+// Stands in until the program installs its printing: every print fails with a message that says so.
+Printing &unavailablePrinting();
+
+} // namespace tolvane

@@ -1,0 +1,57 @@
+#include "platform/QtPrinting.h"
+
+#include "platform/GridPainter.h"
+
+#include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QWidget>
+
+namespace tolvane {
+
+namespace {
+
+// The preview paints once for the screen and once more, after the print dialog, for the printer or file the
+// user chose; what that last paint says is the job's outcome.
+template<typename Paint> PrintResult printWithPreview(QObject *window, const QString &documentName, Paint paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(documentName.isEmpty() ? QStringLiteral("Tolvane") : documentName);
+    printer.setCreator(QStringLiteral("Tolvane"));
+    QWidget *asking = qobject_cast<QWidget *>(window);
+    QPrintPreviewDialog dialog(&printer, asking ? asking->window() : nullptr);
+    dialog.setWindowTitle(
+        documentName.isEmpty() ? QStringLiteral("打印预览") : documentName + QStringLiteral(" - 打印预览"));
+    QString error;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+        [&error, &paint](QPrinter *target) { error = paint(*target); });
+    if (dialog.exec() != QDialog::Accepted)
+        return PrintResult::cancelled();
+    if (!error.isEmpty())
+        return PrintResult::failed(error);
+    if (printer.printerState() == QPrinter::Error)
+        return PrintResult::failed(QStringLiteral("打印失败：打印机报告了错误。"));
+    return PrintResult::printed();
+}
+
+} // namespace
+
+PrintResult QtPrinting::printGrids(QObject *window, const std::vector<GridReport> &grids, const QString &documentName)
+{
+    const bool anything = std::any_of(grids.begin(), grids.end(),
+        [](const GridReport &grid) { return grid.gridRowCount() > 0 && grid.gridColumnCount() > 0; });
+    if (!anything)
+        return PrintResult::printed();
+    return printWithPreview(
+        window, documentName, [&grids](QPrinter &printer) { return GridPainter::paintGrids(printer, grids); });
+}
+
+PrintResult QtPrinting::printImage(QObject *window, const QImage &image, const QString &documentName)
+{
+    if (image.isNull())
+        return PrintResult::failed(QStringLiteral("没有可打印的图片。"));
+    return printWithPreview(
+        window, documentName, [&image](QPrinter &printer) { return GridPainter::paintImage(printer, image); });
+}
+
+} // namespace tolvane
