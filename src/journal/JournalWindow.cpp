@@ -5,6 +5,8 @@
 #include "closing/OpeningAdjustWindow.h"
 #include "journal/JournalListModel.h"
 #include "journal/JournalRowChoice.h"
+#include "journal/ReasonPhrasesWindow.h"
+#include "journal/VoucherPicturesWindow.h"
 #include "platform/ChineseNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
@@ -215,7 +217,8 @@ void JournalWindow::buildMenus()
     m_maintenanceMenu = menuBar()->addMenu(QStringLiteral("系统维护"));
     connect(m_maintenanceMenu->addAction(QStringLiteral("期初调整")), &QAction::triggered, this,
         &JournalWindow::onOpeningAdjustMenu);
-    placeholder(m_maintenanceMenu, QStringLiteral("事由摘要"));
+    connect(m_maintenanceMenu->addAction(QStringLiteral("事由摘要")), &QAction::triggered, this,
+        &JournalWindow::onReasonPhrasesMenu);
     placeholder(m_maintenanceMenu, QStringLiteral("数据备份"));
     placeholder(m_maintenanceMenu, QStringLiteral("恢复数据"));
 
@@ -300,8 +303,11 @@ QGroupBox *JournalWindow::buildEntryGroup()
     grid->addLayout(buttons, 4, 0, 1, 6);
     grid->setColumnStretch(4, 1);
 
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {m_phraseButton, calculator, claims, pictures})
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {calculator, claims})
         connect(b, &QAbstractButton::clicked, this, &JournalWindow::notYetBuilt);
+    connect(m_phraseButton, &QAbstractButton::clicked, this, &JournalWindow::onAddPhraseClicked);
+    connect(pictures, &QAbstractButton::clicked, this, &JournalWindow::onVoucherPicturesClicked);
+    m_pictureBoxes = VoucherPicturesWindow::makeStagedPictureBoxes(group);
     connect(m_saveButton, &QPushButton::clicked, this, &JournalWindow::onSaveClicked);
     connect(m_modifyButton, &QPushButton::clicked, this, &JournalWindow::onModifyClicked);
     connect(m_deleteButton, &QPushButton::clicked, this, &JournalWindow::onDeleteClicked);
@@ -474,6 +480,26 @@ void JournalWindow::onOpeningAdjustMenu()
     window.exec();
 }
 
+void JournalWindow::onReasonPhrasesMenu()
+{
+    ReasonPhrasesWindow window(m_state, this);
+    window.exec();
+}
+
+void JournalWindow::onAddPhraseClicked()
+{
+    ReasonPhrasesWindow::addTypedReason(
+        m_state, m_prompter, entryKindFromNumber(m_subjectCombo->currentIndex()), m_reasonCombo, m_phraseButton);
+}
+
+// The chosen entry's pictures, or the entry being typed.
+void JournalWindow::onVoucherPicturesClicked()
+{
+    VoucherPicturesWindow window(
+        m_state, m_model, [this] { VoucherPicturesWindow::showStagedPictures(m_pictureBoxes, m_model.draft()); }, this);
+    window.exec();
+}
+
 // Every reload makes the window normal again; the form's place and size are the window's when it opens, and
 // then the cashier may enlarge it, so that the list shows more of its columns.
 void JournalWindow::placeWindow()
@@ -538,6 +564,7 @@ void JournalWindow::renderEntryForm()
     m_reasonCombo->setEditText(draft.reason);
     setAmountText(draft.amount);
     m_entryNumberBox->setText(draft.entryNumber > 0 ? QString::number(draft.entryNumber) : QString());
+    VoucherPicturesWindow::showStagedPictures(m_pictureBoxes, draft);
 }
 
 // Every write of the amount runs onAmountChanged, also one that leaves the text as it was.
