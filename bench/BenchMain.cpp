@@ -10,6 +10,7 @@
 namespace tolvane::bench {
 void registerJournalBenchmarks(const std::vector<int> &sizes);
 void registerEntriesBenchmarks(const std::vector<int> &sizes);
+void registerPicturesBenchmarks();
 } // namespace tolvane::bench
 
 int main(int argc, char **argv)
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     const std::vector<int> sizes {1000, 10000, 100000};
     tolvane::bench::registerJournalBenchmarks(sizes);
     tolvane::bench::registerEntriesBenchmarks(sizes);
+    tolvane::bench::registerPicturesBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
