@@ -185,7 +185,10 @@ void registerPicturesBenchmarks()
 {
     const int entries = 10000;
     const auto add = [](const char *name, void (*function)(benchmark::State &), int runs) {
-        benchmark::RegisterBenchmark(name, function)->Args({entries, 1})->Unit(benchmark::kMillisecond)->Iterations(runs);
+        benchmark::RegisterBenchmark(name, function)
+            ->Args({entries, 1})
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(runs);
     };
     add("pictures-open:plain", openPlain, 20);
     add("pictures-open:pictured", openPictured, 20);

@@ -50,9 +50,9 @@ ReasonPhrasesWindow::ReasonPhrasesWindow(AppState &state, QWidget *parent)
         const char *label;
         const char *labelName;
     };
-    static const Row rows[entryKindCount] = {{" 现金收入事由：", "标签1"}, {" 现金支出事由：", "标签2"},
-        {" 转帐收入事由：", "标签3"}, {" 转帐支出事由：", "标签4"}, {" 提取现金事由：", "标签7"},
-        {" 存入银行事由：", "标签5"}};
+    static const Row rows[entryKindCount]
+        = {{" 现金收入事由：", "标签1"}, {" 现金支出事由：", "标签2"}, {" 转帐收入事由：", "标签3"},
+            {" 转帐支出事由：", "标签4"}, {" 提取现金事由：", "标签7"}, {" 存入银行事由：", "标签5"}};
     for (int kind = 0; kind < entryKindCount; ++kind) {
         QComboBox *box = QtForms::makeTypedTextCombo(QStringLiteral("框") + QString::number(kind), group);
         box->setMinimumWidth(320);

@@ -67,8 +67,7 @@ VoucherPicturesWindow::VoucherPicturesWindow(
         {"按钮4", "导出", &VoucherPicturesWindow::onExportClicked},
         {"按钮5", "打印", &VoucherPicturesWindow::onPrintClicked}};
     for (const Button &b : buttons) {
-        QPushButton *button
-            = QtForms::makeButton(QString::fromUtf8(b.text), QString::fromUtf8(b.name), this);
+        QPushButton *button = QtForms::makeButton(QString::fromUtf8(b.text), QString::fromUtf8(b.name), this);
         button->setAutoDefault(false);
         row->addWidget(button);
         connect(button, &QPushButton::clicked, this, b.handler);
@@ -211,8 +210,8 @@ void VoucherPicturesWindow::onDeleteClicked()
         return;
     if (const QString problem = m_pictures.removeShown(); !problem.isEmpty()) {
         const bool refused = problem == m_pictures.changeRefusal();
-        m_prompter.message(problem, refused ? MessageFlag::Ok : MessageFlag::IconStop,
-            refused ? notice : QStringLiteral("错误"));
+        m_prompter.message(
+            problem, refused ? MessageFlag::Ok : MessageFlag::IconStop, refused ? notice : QStringLiteral("错误"));
         return;
     }
     if (m_pictures.servesTypedEntry() && m_stagedChanged)

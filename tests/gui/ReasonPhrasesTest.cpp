@@ -144,7 +144,8 @@ private slots:
         QCOMPARE(f.run.prompter.shown.first().flags, 33);
         QCOMPARE(f.run.prompter.shown.first().caption, QStringLiteral("询问"));
         QCOMPARE(f.storedAll(),
-            (QStringList {u"收房租,收水费,"_qs, u"办公费,差旅费,"_qs, u"(none)"_qs, u"(none)"_qs, u"(none)"_qs, u"(none)"_qs}));
+            (QStringList {
+                u"收房租,收水费,"_qs, u"办公费,差旅费,"_qs, u"(none)"_qs, u"(none)"_qs, u"(none)"_qs, u"(none)"_qs}));
         QCOMPARE(f.reasonCombo()->currentText(), QString());
         QCOMPARE(f.reasonCombo()->itemText(1), QStringLiteral("收水费"));
         QVERIFY(!f.phraseButton()->isEnabled());
@@ -160,7 +161,8 @@ private slots:
         QTest::newRow("cancel") << u"买纸"_qs << int(MessageAnswer::Cancel)
                                 << QStringList {u"确定要将‘买纸’添加到事由摘要吗"_qs} << u"办公费,差旅费,"_qs << true;
         QTest::newRow("duplicate") << u"差旅费"_qs << int(MessageAnswer::Ok)
-                                   << QStringList {u"确定要将‘差旅费’添加到事由摘要吗"_qs, u"同一内容已存在,添加失败"_qs}
+                                   << QStringList {u"确定要将‘差旅费’添加到事由摘要吗"_qs,
+                                          u"同一内容已存在,添加失败"_qs}
                                    << u"办公费,差旅费,"_qs << false;
         QTest::newRow("comma") << u"纸,笔"_qs << int(MessageAnswer::Ok)
                                << QStringList {u"确定要将‘纸,笔’添加到事由摘要吗"_qs,

@@ -54,7 +54,10 @@ public:
         return pictures;
     }
     void click(const char *name) const { findControl<QPushButton>(pictures, QString::fromUtf8(name))->click(); }
-    bool enabled(const char *name) const { return findControl<QPushButton>(pictures, QString::fromUtf8(name))->isEnabled(); }
+    bool enabled(const char *name) const
+    {
+        return findControl<QPushButton>(pictures, QString::fromUtf8(name))->isEnabled();
+    }
     QString shownNumber() const { return findControl<QLabel>(pictures, QStringLiteral("透明标签2"))->text(); }
     bool showsPicture() const { return !findControl<QLabel>(pictures, QStringLiteral("图片框1"))->pixmap().isNull(); }
     // Adds the file, answering "继续添加的图片吗？" with OK.

@@ -1,7 +1,7 @@
+#include "store/PhraseLibrary.h"
 #include "FileBytes.h"
 #include "TestRegistry.h"
 #include "platform/WholeFile.h"
-#include "store/PhraseLibrary.h"
 
 #include <QTemporaryDir>
 #include <QTest>
