@@ -38,38 +38,32 @@ QByteArray VoucherPictures::picture() const
 
 bool VoucherPictures::next()
 {
-    qint64 record = m_record;
-    int slot = m_slot;
-    const qint64 last = lastRecord();
-    for (;;) {
-        if (slot < maxVoucherPictures) {
-            ++slot;
-        } else if (record < last) {
-            ++record;
-            slot = 1;
-        } else {
-            return false;
-        }
-        if (holdsPicture(record, slot)) {
-            m_record = record;
-            m_slot = slot;
-            return true;
-        }
-    }
+    return step(+1);
 }
 
 bool VoucherPictures::previous()
 {
+    return step(-1);
+}
+
+// Slot by slot and record by record, past the empty ones; the entry being typed has its own slots only.
+bool VoucherPictures::step(int direction)
+{
     qint64 record = m_record;
     int slot = m_slot;
+    const qint64 last = lastRecord();
     for (;;) {
-        if (slot > 1) {
-            --slot;
-        } else if (record > 1) {
+        slot += direction;
+        if (slot > maxVoucherPictures) {
+            if (record >= last)
+                return false;
+            ++record;
+            slot = 1;
+        } else if (slot < 1) {
+            if (record <= 1)
+                return false;
             --record;
             slot = maxVoucherPictures;
-        } else {
-            return false;
         }
         if (holdsPicture(record, slot)) {
             m_record = record;

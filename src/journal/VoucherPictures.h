@@ -59,6 +59,7 @@ public:
     QString changeRefusal() const;
 
 private:
+    bool step(int direction);
     QByteArray pictureAt(qint64 record, int slot) const;
     bool holdsPicture(qint64 record, int slot) const { return !pictureAt(record, slot).isEmpty(); }
     qint64 lastRecord() const { return m_record == 0 ? 0 : m_table.recordCount(); }
