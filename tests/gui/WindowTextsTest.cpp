@@ -16,11 +16,16 @@
 #include "books/SignInWindow.h"
 #include "books/UserAccounts.h"
 #include "closing/OpeningAdjustWindow.h"
+#include "journal/JournalModel.h"
 #include "journal/JournalWindow.h"
+#include "journal/ReasonPhrasesWindow.h"
+#include "journal/VoucherPicturesWindow.h"
 #include "store/PasswordDigest.h"
 
 #include <QPointer>
+
 #include <QTest>
+#include <memory>
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -79,6 +84,12 @@ public:
             window = new OpeningAdjustWindow(state, journal);
         else if (kind == QLatin1String("JournalWindow"))
             window = new JournalWindow(state);
+        else if (kind == QLatin1String("ReasonPhrasesWindow"))
+            window = new ReasonPhrasesWindow(state);
+        else if (kind == QLatin1String("VoucherPicturesWindow")) {
+            journalModel = std::make_unique<JournalModel>(state.periodTable, period.path());
+            window = new VoucherPicturesWindow(state, *journalModel, {});
+        }
         if (!window)
             qFatal("no window %s", qPrintable(kind));
         window->show();
@@ -96,13 +107,14 @@ public:
     TempRunDirectory run;
     JournalPeriod period {run};
     FakeJournal journal;
+    std::unique_ptr<JournalModel> journalModel;
     QPointer<QWidget> window;
 };
 
 const QStringList builtWindows {u"SignInWindow"_qs, u"AddUserWindow"_qs, u"ChangePasswordWindow"_qs,
     u"DeleteUserWindow"_qs, u"BookChooserWindow"_qs, u"DeletePeriodWindow"_qs, u"NewBookWindow"_qs,
     u"NewPeriodWindow"_qs, u"AddBankAccountWindow"_qs, u"BankAccountsWindow"_qs, u"BankAccountChoiceWindow"_qs,
-    u"OpeningAdjustWindow"_qs, u"JournalWindow"_qs};
+    u"OpeningAdjustWindow"_qs, u"JournalWindow"_qs, u"ReasonPhrasesWindow"_qs, u"VoucherPicturesWindow"_qs};
 
 } // namespace
 
@@ -202,6 +214,18 @@ private slots:
                    "备      注"_qs,
                    u"首页按钮=首  页"_qs, u"上一页按钮=上一页"_qs, u"下一页按钮=下一页"_qs, u"尾页按钮=尾  页"_qs,
                    u"跳到按钮=跳到"_qs, u"每页显示透明标签=每页显示："_qs};
+        QTest::newRow("ReasonPhrasesWindow")
+            << "ReasonPhrasesWindow"
+            << QStringList {u"window=事由摘要设置"_qs, u"分组框1=事由摘要设置"_qs, u"标签1= 现金收入事由："_qs,
+                   u"框0:label= 现金收入事由："_qs, u"标签2= 现金支出事由："_qs, u"框1:label= 现金支出事由："_qs,
+                   u"标签3= 转帐收入事由："_qs, u"标签4= 转帐支出事由："_qs, u"标签7= 提取现金事由："_qs,
+                   u"框4:label= 提取现金事由："_qs, u"标签5= 存入银行事由："_qs, u"框5:label= 存入银行事由："_qs,
+                   u"新增按钮=新  增"_qs, u"删除按钮=删  除"_qs};
+        QTest::newRow("VoucherPicturesWindow")
+            << "VoucherPicturesWindow"
+            << QStringList {u"window="_qs, u"透明标签1=当前凭证编号：  "_qs, u"前按钮1=前一张"_qs, u"后按钮3=后一张"_qs,
+                   u"添加按钮5=添加"_qs, u"删除按钮2=删除"_qs, u"按钮1=左上"_qs, u"按钮3=缩放"_qs, u"按钮2=居中"_qs,
+                   u"按钮4=导出"_qs, u"按钮5=打印"_qs};
     }
 
     void texts()
@@ -252,6 +276,8 @@ private slots:
                                                  << "选择银行帐号按钮1";
         QTest::newRow("OpeningAdjustWindow") << "OpeningAdjustWindow"
                                              << "调整按钮";
+        QTest::newRow("ReasonPhrasesWindow") << "ReasonPhrasesWindow"
+                                             << "新增按钮";
     }
 
     void enterAndEscape()
