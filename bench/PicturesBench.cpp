@@ -22,21 +22,24 @@ namespace {
 // A photographed voucher stands in: noise compresses about as badly as a photo does.
 QByteArray voucherJpeg()
 {
-    QImage image(700, 500, QImage::Format_RGB32);
+    QImage image(800, 600, QImage::Format_RGB32);
     QRandomGenerator random(17);
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
             line[x] = qRgb(int(random.bounded(256)), 200 - y / 5, x / 4);
     }
-    for (int quality = 95; quality >= 10; quality -= 5) {
+    // The best quality that stays within 300 KB.
+    QByteArray best;
+    for (int quality = 10; quality <= 100; quality += 2) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (image.save(&buffer, "JPG", quality) && bytes.size() <= 300 * 1024)
-            return bytes;
+        if (!image.save(&buffer, "JPG", quality) || bytes.size() > 300 * 1024)
+            break;
+        best = bytes;
     }
-    return {};
+    return best;
 }
 
 const QByteArray &picture()
@@ -119,8 +122,11 @@ void openPictured(benchmark::State &state)
     open(state, true);
 }
 
-// The first entry's amount changes at each run, so every later balance is rewritten each time.
-void modifyFirst(benchmark::State &state, bool pictured)
+// The first entry's amount changes at each run, so every later balance is rewritten each time. The first
+// write after opening checks the whole file once (the program starts that check when it opens a period);
+// `warm` leaves it out of the runs, which then time the modify alone, while without it each run opens the
+// table again and times the first modify with its check.
+void modifyFirst(benchmark::State &state, bool pictured, bool warm = true)
 {
     std::unique_ptr<WorkPeriod> plain;
     RecordTable table;
@@ -137,16 +143,32 @@ void modifyFirst(benchmark::State &state, bool pictured)
         if (!plain->isReady())
             return fail(state, "the period could not be made", plain->problem());
     }
+    RecordTable &opened = pictured ? table : plain->table;
     JournalModel &journal = pictured ? *model : *plain->model;
+    const QString path = opened.tableName();
     int run = 0;
-    for (auto _ : state) {
+    const auto modify = [&]() -> QString {
         journal.showPageOf(1);
         if (!chooseJournalRecord(journal, 1))
-            return fail(state, "the row could not be chosen");
+            return QStringLiteral("the row could not be chosen");
         journal.draft().amount = QString::number(1000 + ++run) + QStringLiteral(".25");
         const EntryOutcome outcome = journal.modifyChosenEntry();
-        if (!outcome.isDone())
-            return fail(state, "the modify failed", outcome.failure + outcome.refusal);
+        return outcome.isDone() ? QString() : QStringLiteral("the modify failed: ") + outcome.failure + outcome.refusal;
+    };
+    if (warm) {
+        if (const QString why = modify(); !why.isEmpty())
+            return fail(state, "the first modify failed", why);
+    }
+    for (auto _ : state) {
+        if (!warm) {
+            state.PauseTiming();
+            const bool reopened = opened.openTable(path) && journal.reload().isEmpty();
+            state.ResumeTiming();
+            if (!reopened)
+                return fail(state, "the period could not be opened again", opened.lastError());
+        }
+        if (const QString why = modify(); !why.isEmpty())
+            return fail(state, "the modify failed", why);
     }
 }
 
@@ -158,6 +180,16 @@ void modifyPlain(benchmark::State &state)
 void modifyPictured(benchmark::State &state)
 {
     modifyFirst(state, true);
+}
+
+void firstModifyPlain(benchmark::State &state)
+{
+    modifyFirst(state, false, false);
+}
+
+void firstModifyPictured(benchmark::State &state)
+{
+    modifyFirst(state, true, false);
 }
 
 // What the pictures window does to show a stored picture: read its bytes and decode them.
@@ -194,6 +226,8 @@ void registerPicturesBenchmarks()
     add("pictures-open:pictured", openPictured, 20);
     add("pictures-modify-first:plain", modifyPlain, 10);
     add("pictures-modify-first:pictured", modifyPictured, 10);
+    add("pictures-first-modify:plain", firstModifyPlain, 3);
+    add("pictures-first-modify:pictured", firstModifyPictured, 3);
     add("pictures-show:pictured", showPicture, 50);
 }
 

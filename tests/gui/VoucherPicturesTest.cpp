@@ -114,6 +114,12 @@ private slots:
         QCOMPARE(f.run.prompter.texts(), QStringList {u"提示：最多只能保存10张图片，添加失败。"_qs});
         QCOMPARE(f.period.field(1, JournalField::BankAccountNumber), bankAccount);
         QCOMPARE(f.pictures->pictures().slot(), 10);
+        // A delete then acts on the last picture field, never on the field after it.
+        f.run.prompter.answerNext(MessageAnswer::Ok);
+        f.click("删除按钮2");
+        QVERIFY(f.stored(1, 10).isEmpty());
+        QCOMPARE(f.stored(1, 9), bytes);
+        QCOMPARE(f.period.field(1, JournalField::BankAccountNumber), bankAccount);
     }
 
     // Empty slots and entries without pictures are passed over; each end is told and disables its button.
