@@ -11,6 +11,7 @@ namespace tolvane::bench {
 void registerJournalBenchmarks(const std::vector<int> &sizes);
 void registerEntriesBenchmarks(const std::vector<int> &sizes);
 void registerPicturesBenchmarks();
+void registerClaimsBenchmarks();
 } // namespace tolvane::bench
 
 int main(int argc, char **argv)
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     tolvane::bench::registerJournalBenchmarks(sizes);
     tolvane::bench::registerEntriesBenchmarks(sizes);
     tolvane::bench::registerPicturesBenchmarks();
+    tolvane::bench::registerClaimsBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -9,7 +9,7 @@ import json
 import sys
 from collections import defaultdict
 
-JOBS = ["open", "page", "save", "modify", "delete", "report"]
+JOBS = ["open", "page", "save", "modify", "delete", "report", "claims-none", "claims-named"]
 # Each job's references, in the order shown; the peer is a program, so it is set beside our job run as a
 # program as well (tolvane-process).
 REFERENCES = {
@@ -19,6 +19,9 @@ REFERENCES = {
     "modify": ["sqlite3", "old"],
     "delete": ["sqlite3", "old"],
     "report": ["sqlite3", "old"],
+    # The save with the book's claims table beside it, against the same save with an empty claims table.
+    "claims-none": ["empty"],
+    "claims-named": ["empty"],
 }
 PEERS = {"ledger-bal", "ledger-reg"}
 SIZE_JOBS = {"page", "save"}  # also set beside the same job at the smallest size
@@ -158,6 +161,12 @@ def main(path):
         peer = peaks.get(("open", "ledger-bal", big, a))
         check("peak memory of the open period < 60 MiB", ours, lambda v: v < 60)
         check("peak memory ÷ ledger bal's ≤ 0.25", ratio(ours, peer), lambda v: v <= 0.25)
+    claims_n = 10000
+    print(f"  claims, {claims_n:,} entries:")
+    for job, what in (("claims-none", "reason names none of 10,000 accounts"),
+                      ("claims-named", "reason names an account of a 200-record chain")):
+        check(f"save, {what} ÷ same save, empty claims table ≤ 1.3",
+              ratio(m(job, "tolvane", claims_n, 1), m(job, "empty", claims_n, 1)), lambda v: v <= 1.3)
     print("  Opening a period whose balances are right writes nothing: checked by open:tolvane"
           " (an error in the table above otherwise).")
 

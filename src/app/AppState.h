@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 namespace tolvane {
@@ -64,6 +65,11 @@ public:
     bool multiBankAccounts = false;
     RecordTable periodTable;
     RecordTable claimsTable;
+
+    // The cashier report's counts of the period's entries by kind (0 to 5), and the bank accounts' balances
+    // that the last closing carried into the next period (a comma list, "" without several accounts).
+    std::array<int, 6> kindCounts {};
+    QString closingBankBalances;
 
     // Ends the program with exit code 0: closes every table and leaves the message loop.
     void endProgram();

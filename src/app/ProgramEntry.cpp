@@ -4,6 +4,7 @@
 #include "app/ProgramSettings.h"
 #include "app/RunDirectory.h"
 #include "books/SignInWindow.h"
+#include "closing/ClosingJournal.h"
 #include "journal/JournalWindow.h"
 #include "platform/Clock.h"
 #include "platform/PlatformContext.h"
@@ -66,6 +67,9 @@ int programEntry(int argc, char **argv)
     const ProgramSettings settings = ProgramSettings::load(runDirectory, &settingsError);
     if (!settingsError.isEmpty())
         prompter.message(settingsError, MessageFlag::IconInformation, QStringLiteral("错误"));
+
+    // Before any book is listed: a closing that a crash cut off is finished or undone.
+    finishInterruptedClosings(runDirectory, prompter);
 
     AppState state(runDirectory, prompter, fileChooser, clock);
     state.setPrinting(printing);

@@ -3,6 +3,7 @@
 #include "journal/JournalPaging.h"
 #include "journal/JournalSettings.h"
 #include "journal/RecordFields.h"
+#include "ledger/ClaimsPosting.h"
 #include "store/DateText.h"
 
 #include <QDateTime>
@@ -156,7 +157,7 @@ QVariantList JournalEntries::newRecordValues(const EntryDraft &staged) const
     return values;
 }
 
-EntryOutcome JournalEntries::saveEntry()
+EntryOutcome JournalEntries::saveEntry(ClaimsPosting *claims)
 {
     EntryOutcome outcome;
     const Money amount = Money::parse(m_draft.amount);
@@ -176,16 +177,28 @@ EntryOutcome JournalEntries::saveEntry()
     syncDraftBalances(staged);
     postToChosenAccount(staged, accountCount());
 
-    // The claims posting of the entry comes here: between the bank posting and the append, and undone when
-    // the append fails.
-
     const qint64 before = m_table.recordCount();
-    const QString refusal = m_chains.writeRefusal();
-    if (!refusal.isEmpty() || !m_table.appendRecord(newRecordValues(staged))) {
-        outcome.failure = QStringLiteral("保存失败：") + (refusal.isEmpty() ? m_table.lastError() : refusal);
+    if (const QString refusal = m_chains.writeRefusal(); !refusal.isEmpty()) {
+        outcome.failure = QStringLiteral("保存失败：") + refusal;
+        return outcome;
+    }
+    // The claims questions come first; what they accepted is written with the record.
+    QList<PlannedClaimEntry> planned;
+    if (claims) {
+        const ClaimsOffer offer {staged.reason, m_draft.amount, Money::parse(staged.amount),
+            QString::number(staged.entryNumber), staged.kind, staged.pictures[0], staged.pictures[1]};
+        planned = claims->ask(offer);
+    }
+    QString error;
+    const bool saved = planned.isEmpty() ? m_table.appendRecord(newRecordValues(staged))
+                                         : appendWithClaims(staged, *claims, planned, &error);
+    if (!saved) {
+        outcome.failure = QStringLiteral("保存失败：") + (error.isEmpty() ? m_table.lastError() : error);
         return outcome;
     }
     outcome.record = m_table.recordCount();
+    if (claims)
+        claims->reportWritten(planned);
 
     std::array<Money, maxBankAccounts> accountBalances {};
     for (int k = 1; k <= accountCount(); ++k)
@@ -196,6 +209,26 @@ EntryOutcome JournalEntries::saveEntry()
     m_draft = staged;
     resetForNextEntry();
     return outcome;
+}
+
+// The claims entries and the journal record in one transaction over both files.
+bool JournalEntries::appendWithClaims(
+    const EntryDraft &staged, ClaimsPosting &claims, const QList<PlannedClaimEntry> &planned, QString *error)
+{
+    if (!claims.ledger().keepEveryCent()) {
+        *error = claims.lastError();
+        return false;
+    }
+    RecordTable::Transaction transaction(m_table, claims.ledger().table());
+    if (!transaction.isActive()) {
+        *error = m_table.lastError();
+        return false;
+    }
+    if (!claims.write(planned)) {
+        *error = claims.lastError();
+        return false;
+    }
+    return m_table.appendRecord(newRecordValues(staged)) && transaction.commit();
 }
 
 // Every field the form gives; the running balances (set by the rebuild) and the pictures keep their

@@ -13,6 +13,8 @@
 
 namespace tolvane {
 
+class ClaimsPosting;
+struct PlannedClaimEntry;
 class JournalPaging;
 class JournalSettings;
 
@@ -64,9 +66,10 @@ public:
     // The form's per-account balances follow the chains' (after a rebuild).
     void syncDraftBalances() { syncDraftBalances(m_draft); }
 
-    // Checks the entry, posts it to its bank account and appends it as the next record. The form is then
-    // ready for the next entry.
-    EntryOutcome saveEntry();
+    // Checks the entry, posts it to its bank account, offers it to the claims ledger (when given one) and
+    // appends it as the next record, in one transaction with the claims entries the cashier accepted. The
+    // form is then ready for the next entry.
+    EntryOutcome saveEntry(ClaimsPosting *claims = nullptr);
 
     // The record of the row last chosen; 0 when the form holds a new entry.
     qint64 chosenRecord() const { return m_chosenRecord; }
@@ -88,6 +91,8 @@ private:
     QVariantList newRecordValues(const EntryDraft &staged) const;
     static QVariantList rewrittenFields(const EntryDraft &staged, int kind);
     RecordAmounts readRecordAmounts() const;
+    bool appendWithClaims(
+        const EntryDraft &staged, ClaimsPosting &claims, const QList<PlannedClaimEntry> &planned, QString *error);
     static RecordAmounts amountsOf(const EntryDraft &staged);
     EntryOutcome rewriteChosenEntry(const QVariantList &fields, const EntryDraft &staged, const QString &failurePrefix);
 

@@ -106,7 +106,8 @@ public:
     // ksrq of the period's settings, when it is a date.
     std::optional<QDate> periodStartDate() const { return m_settings.periodStartDate(); }
 
-    EntryOutcome saveEntry() { return m_entries.saveEntry(); }
+    // See JournalEntries::saveEntry.
+    EntryOutcome saveEntry(ClaimsPosting *claims = nullptr) { return m_entries.saveEntry(claims); }
     // The record of the row last chosen; 0 when the form holds a new entry.
     qint64 chosenRecord() const { return m_entries.chosenRecord(); }
     // The record a row choice read into the form (chooseJournalRecord); 0 for none.

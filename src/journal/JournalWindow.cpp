@@ -2,11 +2,16 @@
 
 #include "app/AppState.h"
 #include "books/BankAccountChoiceWindow.h"
+#include "closing/AboutWindow.h"
+#include "closing/ApproveClosingWindow.h"
+#include "closing/CalculatorWindow.h"
 #include "closing/OpeningAdjustWindow.h"
+#include "closing/TipsWindow.h"
 #include "journal/JournalListModel.h"
 #include "journal/JournalRowChoice.h"
 #include "journal/ReasonPhrasesWindow.h"
 #include "journal/VoucherPicturesWindow.h"
+#include "ledger/ClaimEntryWindow.h"
 #include "platform/ChineseNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
@@ -209,7 +214,8 @@ void JournalWindow::buildMenus()
         connect(menu->addAction(text), &QAction::triggered, this, &JournalWindow::notYetBuilt);
     };
     placeholder(accounts, QStringLiteral("台账查阅"));
-    placeholder(accounts, QStringLiteral("期末结账"));
+    connect(accounts->addAction(QStringLiteral("期末结账")), &QAction::triggered, this,
+        &JournalWindow::onPeriodEndClosingMenu);
     placeholder(accounts, QStringLiteral("反结账"));
     placeholder(accounts, QStringLiteral("导入Excle"));
     connect(accounts->addAction(QStringLiteral("退出系统")), &QAction::triggered, this, &JournalWindow::onQuitMenu);
@@ -223,8 +229,8 @@ void JournalWindow::buildMenus()
     placeholder(m_maintenanceMenu, QStringLiteral("恢复数据"));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助"));
-    placeholder(help, QStringLiteral("关于"));
-    placeholder(help, QStringLiteral("小经验"));
+    connect(help->addAction(QStringLiteral("关于")), &QAction::triggered, this, &JournalWindow::onAboutMenu);
+    connect(help->addAction(QStringLiteral("小经验")), &QAction::triggered, this, &JournalWindow::onTipsMenu);
 
     // Toolbar button 8: a click does nothing, its arrow opens "系统维护".
     const QList<QAction *> actions = m_toolbar->actions();
@@ -303,11 +309,11 @@ QGroupBox *JournalWindow::buildEntryGroup()
     grid->addLayout(buttons, 4, 0, 1, 6);
     grid->setColumnStretch(4, 1);
 
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {calculator, claims})
-        connect(b, &QAbstractButton::clicked, this, &JournalWindow::notYetBuilt);
     connect(m_phraseButton, &QAbstractButton::clicked, this, &JournalWindow::onAddPhraseClicked);
     connect(pictures, &QAbstractButton::clicked, this, &JournalWindow::onVoucherPicturesClicked);
     m_pictureBoxes = VoucherPicturesWindow::makeStagedPictureBoxes(group);
+    connect(calculator, &QAbstractButton::clicked, this, &JournalWindow::onCalculatorClicked);
+    connect(claims, &QAbstractButton::clicked, this, &JournalWindow::onClaimEntryClicked);
     connect(m_saveButton, &QPushButton::clicked, this, &JournalWindow::onSaveClicked);
     connect(m_modifyButton, &QPushButton::clicked, this, &JournalWindow::onModifyClicked);
     connect(m_deleteButton, &QPushButton::clicked, this, &JournalWindow::onDeleteClicked);
@@ -500,6 +506,33 @@ void JournalWindow::onVoucherPicturesClicked()
     window.exec();
 }
 
+// The cashier report starts from the instant report as the window shows it.
+void JournalWindow::onPeriodEndClosingMenu()
+{
+    ApproveClosingWindow window(m_state,
+        {m_reportCashInBox->text(), m_reportBankInBox->text(), m_reportCashOutBox->text(), m_reportBankOutBox->text(),
+            [this](int kind) { m_subjectCombo->setCurrentIndex(kind); }},
+        this);
+    window.exec();
+}
+
+void JournalWindow::onCalculatorClicked()
+{
+    CalculatorWindow::openBeside(m_state, this);
+}
+
+void JournalWindow::onAboutMenu()
+{
+    AboutWindow window(this);
+    window.exec();
+}
+
+void JournalWindow::onTipsMenu()
+{
+    TipsWindow window(this);
+    window.exec();
+}
+
 // Every reload makes the window normal again; the form's place and size are the window's when it opens, and
 // then the cashier may enlarge it, so that the list shows more of its columns.
 void JournalWindow::placeWindow()
@@ -676,10 +709,23 @@ void JournalWindow::onDateChanged(const QDate &date)
 // A save that is refused or fails leaves the form as typed; a saved entry shows on the last page.
 void JournalWindow::onSaveClicked()
 {
-    const EntryOutcome outcome = m_model.saveEntry();
+    // Kept from save to save: it keeps the accounts' names while the claims table does not change.
+    if (!m_claimsPosting)
+        m_claimsPosting = ClaimEntryWindow::postingOfSave(m_state, m_prompter, this);
+    const EntryOutcome outcome = m_model.saveEntry(m_claimsPosting.get());
     if (showEntryProblem(outcome) || !outcome.isDone())
         return;
     reloadJournal();
+}
+
+// The claims entry of the entry being typed, as the form shows it.
+void JournalWindow::onClaimEntryClicked()
+{
+    const EntryDraft &draft = m_model.draft();
+    const ClaimsOffer offer {m_reasonCombo->currentText(), m_amountBox->text(), Money::parse(m_amountBox->text()),
+        m_entryNumberBox->text(), entryKindFromNumber(m_subjectCombo->currentIndex()), draft.pictures[0],
+        draft.pictures[1]};
+    ClaimEntryWindow::recordEntry(m_state, offer, this);
 }
 
 void JournalWindow::onListRowChosen()
@@ -812,6 +858,9 @@ void JournalWindow::onToolbarClicked(int index)
     switch (index) {
     case 0:
         onNewClicked();
+        return;
+    case 2:
+        onPeriodEndClosingMenu();
         return;
     case 4: // separators, and the drop-down button whose arrow opens its menu
     case 8:

@@ -9,6 +9,7 @@
 #include <QSystemTrayIcon>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -25,6 +26,7 @@ class QTreeView;
 namespace tolvane {
 
 class AppState;
+class ClaimsPosting;
 class JournalListModel;
 
 // The main window while a period is open: the entry form, the instant report, the opening balances and
@@ -57,6 +59,10 @@ public slots:
     void onReasonPhrasesMenu();
     void onAddPhraseClicked();
     void onVoucherPicturesClicked();
+    void onPeriodEndClosingMenu();
+    void onCalculatorClicked();
+    void onAboutMenu();
+    void onTipsMenu();
     void onNewClicked();
     void onSubjectChosen();
     void onAmountChanged();
@@ -64,6 +70,7 @@ public slots:
     void onReasonTextChanged(const QString &text);
     void onDateChanged(const QDate &date);
     void onSaveClicked();
+    void onClaimEntryClicked();
     void onListRowChosen();
     void onListRowActivated();
     void onModifyClicked();
@@ -122,6 +129,7 @@ private:
     WindowPrompter m_prompter; // the window's messages are over it
     JournalModel m_model;
     BankAccountChooser m_chooseBankAccount;
+    std::unique_ptr<ClaimsPosting> m_claimsPosting; // the claims step of the saves, once the claims table is open
     bool m_columnsLaidOut = false; // the list's columns have had their widths
     bool m_pageSizeCheck = false;
     bool m_placed = false; // the window has had its opening place and size

@@ -182,6 +182,19 @@ bool FieldCodec::toStored(const FieldSpec &field, const QVariant &value, StoredV
         stored.real = double(number);
         return true;
     }
+    case FieldType::Decimal: {
+        stored.kind = StoredValue::Kind::Real;
+        stored.real = 0;
+        if (empty || (isText && value.toString().trimmed().isEmpty()))
+            return true;
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        // Whole cents: the double nearest to them reads back as the same cents.
+        if (!ok || !std::isfinite(number) || std::abs(number) >= 9e13)
+            return wrongValue("金额");
+        stored.real = double(std::llround(number * 100.0)) / 100.0;
+        return true;
+    }
     case FieldType::DateTime: {
         stored.kind = StoredValue::Kind::Text;
         stored.bytes.clear();

@@ -47,6 +47,17 @@ QPageLayout pageLayoutFor(const PageSettings &page)
         QPageLayout::Millimeter);
 }
 
+// A printer that cannot print that near the edge may refuse the margins: the paper and its orientation still
+// follow the grid.
+void applyPageLayout(QPagedPaintDevice &device, const QPageLayout &layout)
+{
+    if (device.setPageLayout(layout))
+        return;
+    device.setPageSize(layout.pageSize());
+    device.setPageOrientation(layout.orientation());
+    device.setPageMargins(layout.margins(), layout.units());
+}
+
 Qt::Alignment alignmentFlags(int code)
 {
     if (code < 1 || code > 9)
@@ -331,7 +342,7 @@ QString GridPainter::paintGrids(QPagedPaintDevice &device, const std::vector<Gri
     for (const GridReport &grid : grids) {
         if (grid.gridRowCount() == 0 || grid.gridColumnCount() == 0)
             continue;
-        device.setPageLayout(pageLayoutFor(grid.readPageSettings()));
+        applyPageLayout(device, pageLayoutFor(grid.readPageSettings()));
         if (!painter.isActive()) {
             if (!painter.begin(&device))
                 return QStringLiteral("无法开始打印：打印机或文件不可用。");

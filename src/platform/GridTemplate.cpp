@@ -48,22 +48,30 @@ public:
             return QStringLiteral("\"rows\" 或 \"columns\" 不是合适的整数");
         m_grid.resetGrid(*rows, *columns);
 
-        QString problem = readLengths(root, QLatin1String("columnWidths"), *columns,
-            [this](int first, int count, int length) { m_grid.setColumnWidths(first, count, length); });
-        if (problem.isEmpty())
-            problem = readLengths(root, QLatin1String("rowHeights"), *rows,
-                [this](int first, int count, int length) { m_grid.setRowHeights(first, count, length); });
-        if (problem.isEmpty())
-            problem = readCells(root.value(QLatin1String("cells")));
-        if (problem.isEmpty())
-            problem = readMerges(root.value(QLatin1String("merges")));
-        if (problem.isEmpty())
-            problem = readAreas(root.value(QLatin1String("areas")));
-        if (problem.isEmpty())
-            problem = readHeadingRows(root.value(QLatin1String("headingRows")));
-        if (problem.isEmpty())
-            problem = readPage(root.value(QLatin1String("page")));
-        return problem;
+        // Each part may be left out; one that is there must be of its kind.
+        using Reader = QString (TemplateReader::*)(const QJsonValue &);
+        const struct
+        {
+            const char *key;
+            QJsonValue::Type kind;
+            Reader read;
+        } parts[] = {{"columnWidths", QJsonValue::Object, &TemplateReader::readColumnWidths},
+            {"rowHeights", QJsonValue::Object, &TemplateReader::readRowHeights},
+            {"cells", QJsonValue::Object, &TemplateReader::readCells},
+            {"merges", QJsonValue::Array, &TemplateReader::readMerges},
+            {"areas", QJsonValue::Array, &TemplateReader::readAreas},
+            {"headingRows", QJsonValue::String, &TemplateReader::readHeadingRows},
+            {"page", QJsonValue::Object, &TemplateReader::readPage}};
+        for (const auto &part : parts) {
+            const QJsonValue value = root.value(QLatin1String(part.key));
+            if (value.isUndefined())
+                continue;
+            if (value.type() != part.kind)
+                return QStringLiteral("\"%1\" 的类型不对").arg(QLatin1String(part.key));
+            if (const QString problem = (this->*part.read)(value); !problem.isEmpty())
+                return problem;
+        }
+        return {};
     }
 
 private:
@@ -118,30 +126,31 @@ private:
     }
 
     template<typename Apply>
-    static QString readLengths(const QJsonObject &root, QLatin1String key, int limit, Apply apply)
+    static QString readLengths(const QJsonValue &value, const char *key, int limit, Apply apply)
     {
-        const QJsonValue value = root.value(key);
-        if (value.isUndefined())
-            return {};
-        if (!value.isObject())
-            return QStringLiteral("\"%1\" 应为对象").arg(key);
         const QJsonObject lengths = value.toObject();
         for (auto it = lengths.begin(); it != lengths.end(); ++it) {
             const auto which = range(it.key(), limit);
             const std::optional<int> length = whole(it.value(), 0, largestLength);
             if (!which || !length)
-                return QStringLiteral("\"%1\" 中的 \"%2\" 不合适").arg(key, it.key());
+                return QStringLiteral("\"%1\" 中的 \"%2\" 不合适").arg(QLatin1String(key), it.key());
             apply(which->first, which->second, *length);
         }
         return {};
     }
+    QString readColumnWidths(const QJsonValue &value)
+    {
+        return readLengths(value, "columnWidths", m_grid.gridColumnCount(),
+            [this](int first, int count, int length) { m_grid.setColumnWidths(first, count, length); });
+    }
+    QString readRowHeights(const QJsonValue &value)
+    {
+        return readLengths(value, "rowHeights", m_grid.gridRowCount(),
+            [this](int first, int count, int length) { m_grid.setRowHeights(first, count, length); });
+    }
 
     QString readCells(const QJsonValue &value)
     {
-        if (value.isUndefined())
-            return {};
-        if (!value.isObject())
-            return QStringLiteral("\"cells\" 应为对象");
         const QJsonObject cells = value.toObject();
         for (auto it = cells.begin(); it != cells.end(); ++it) {
             const std::optional<QList<int>> at = numbers(it.key(), 2);
@@ -155,10 +164,6 @@ private:
 
     QString readMerges(const QJsonValue &value)
     {
-        if (value.isUndefined())
-            return {};
-        if (!value.isArray())
-            return QStringLiteral("\"merges\" 应为数组");
         for (const QJsonValue &item : value.toArray()) {
             const std::optional<GridBlock> merged = block(item.toString());
             if (!merged)
@@ -170,10 +175,6 @@ private:
 
     QString readAreas(const QJsonValue &value)
     {
-        if (value.isUndefined())
-            return {};
-        if (!value.isArray())
-            return QStringLiteral("\"areas\" 应为数组");
         for (const QJsonValue &item : value.toArray()) {
             const QJsonObject area = item.toObject();
             const QString where = area.value(QLatin1String("block")).toString();
@@ -203,8 +204,6 @@ private:
 
     QString readHeadingRows(const QJsonValue &value)
     {
-        if (value.isUndefined())
-            return {};
         const auto rows = range(value.toString(), m_grid.gridRowCount());
         if (!rows)
             return QStringLiteral("\"headingRows\" 不合适");
@@ -214,10 +213,6 @@ private:
 
     QString readPage(const QJsonValue &value)
     {
-        if (value.isUndefined())
-            return {};
-        if (!value.isObject())
-            return QStringLiteral("\"page\" 应为对象");
         PageSettings page = m_grid.readPageSettings();
         const QJsonObject fields = value.toObject();
         for (auto it = fields.begin(); it != fields.end(); ++it) {

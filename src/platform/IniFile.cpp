@@ -67,15 +67,11 @@ bool IniFile::writeValue(
     return writeValues(path, section, {{key, value}}, error);
 }
 
-bool IniFile::writeValues(
-    const QString &path, const QString &section, const QList<std::pair<QString, QString>> &values, QString *error)
+namespace {
+
+bool save(CSimpleIniA &ini, const QString &path, const QString &section,
+    const QList<std::pair<QString, QString>> &values, QString *error)
 {
-    CSimpleIniA ini;
-    if (load(path, ini) == LoadResult::Failed) {
-        if (error)
-            *error = QStringLiteral("无法读取文件“%1”").arg(path);
-        return false;
-    }
     const QByteArray sectionName = section.toUtf8();
     for (const auto &[key, value] : values)
         ini.SetValue(sectionName.constData(), key.toUtf8().constData(), value.toUtf8().constData(), nullptr, true);
@@ -86,6 +82,27 @@ bool IniFile::writeValues(
         return false;
     }
     return writeWholeFile(path, QByteArrayView(text.data(), qsizetype(text.size())), error);
+}
+
+} // namespace
+
+bool IniFile::writeValues(
+    const QString &path, const QString &section, const QList<std::pair<QString, QString>> &values, QString *error)
+{
+    CSimpleIniA ini;
+    if (load(path, ini) == LoadResult::Failed) {
+        if (error)
+            *error = QStringLiteral("无法读取文件“%1”").arg(path);
+        return false;
+    }
+    return save(ini, path, section, values, error);
+}
+
+bool IniFile::writeNewFile(
+    const QString &path, const QString &section, const QList<std::pair<QString, QString>> &values, QString *error)
+{
+    CSimpleIniA ini;
+    return save(ini, path, section, values, error);
 }
 
 QString IniFile::readProblem(const QString &path)

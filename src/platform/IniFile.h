@@ -26,6 +26,10 @@ public:
     // Several keys of one section in one write: either all of them land or none.
     static bool writeValues(const QString &path, const QString &section,
         const QList<std::pair<QString, QString>> &values, QString *error = nullptr);
+    // Replaces the whole file (or creates it) with one section holding these keys in this order: nothing of
+    // what the file held before stays.
+    static bool writeNewFile(const QString &path, const QString &section,
+        const QList<std::pair<QString, QString>> &values, QString *error = nullptr);
     static QStringList keys(const QString &path, const QString &section);
     // Why the file cannot be read (it cannot be opened, or it is not UTF-8 text), or "" when it can or is
     // missing. Such a file gives no values, and writes to it are refused.

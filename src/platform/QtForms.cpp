@@ -1,6 +1,9 @@
 #include "platform/QtForms.h"
 
+#include "store/DateText.h"
+
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +38,37 @@ QPushButton *makeButton(const QString &text, const QString &name, QWidget *paren
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
     return button;
+}
+
+QLabel *makeLabel(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QDateEdit *makeDateBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QDateEdit(parent);
+    box->setObjectName(name);
+    box->setDisplayFormat(dateTextDisplayFormat());
+    box->setCalendarPopup(true);
+    return box;
+}
+
+DateRangeRow makeDateRangeRow(const DateRangeNames &names, QWidget *parent)
+{
+    DateRangeRow range {new QHBoxLayout, makeDateBox(names.start, parent), makeDateBox(names.end, parent)};
+    QLabel *from = makeLabel(names.fromText, names.fromLabel, parent);
+    from->setBuddy(range.start);
+    QLabel *to = makeLabel(names.toText, names.toLabel, parent);
+    to->setBuddy(range.end);
+    range.row->addWidget(from);
+    range.row->addWidget(range.start);
+    range.row->addWidget(to);
+    range.row->addWidget(range.end);
+    range.row->addStretch();
+    return range;
 }
 
 QComboBox *makeTypedTextCombo(const QString &name, QWidget *parent)

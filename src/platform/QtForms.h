@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 class QComboBox;
+class QDateEdit;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -31,6 +32,28 @@ QLineEdit *addLabelledLineEdit(QGridLayout *form, int row, const QString &labelT
     QWidget *parent, const QString &labelName = QString());
 
 QPushButton *makeButton(const QString &text, const QString &name, QWidget *parent);
+QLabel *makeLabel(const QString &text, const QString &name, QWidget *parent);
+
+// A date box in the date text form, with a calendar to choose from.
+QDateEdit *makeDateBox(const QString &name, QWidget *parent);
+
+// Two date boxes in a row, each after its label (the labels are their buddies): "<from>[start]<to>[end]".
+struct DateRangeRow
+{
+    QHBoxLayout *row;
+    QDateEdit *start;
+    QDateEdit *end;
+};
+struct DateRangeNames
+{
+    QString fromLabel;
+    QString fromText;
+    QString start;
+    QString toLabel;
+    QString toText;
+    QString end;
+};
+DateRangeRow makeDateRangeRow(const DateRangeNames &names, QWidget *parent);
 
 // A combo box whose edit text is kept as typed: no completion from its items rewrites it, and Enter adds no
 // item (items come only from the window's own rules).

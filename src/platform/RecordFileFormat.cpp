@@ -36,14 +36,16 @@ const char *typeName(FieldType type)
         return "text";
     case FieldType::Bytes:
         return "bytes";
+    case FieldType::Decimal:
+        return "decimal";
     }
     return "";
 }
 
 std::optional<FieldType> typeFromName(QByteArrayView name)
 {
-    for (FieldType type :
-        {FieldType::Integer, FieldType::Single, FieldType::DateTime, FieldType::Text, FieldType::Bytes}) {
+    for (FieldType type : {FieldType::Integer, FieldType::Single, FieldType::DateTime, FieldType::Text,
+             FieldType::Bytes, FieldType::Decimal}) {
         if (name == typeName(type))
             return type;
     }
@@ -56,6 +58,7 @@ const char *declaredType(FieldType type)
     case FieldType::Integer:
         return "INTEGER";
     case FieldType::Single:
+    case FieldType::Decimal:
         return "REAL";
     case FieldType::DateTime:
     case FieldType::Text:
@@ -356,10 +359,13 @@ bool readCatalogue(const SqliteDatabase &db, const QString &file, QList<FieldSpe
         return fail(readError(file, rc));
     if (loaded.isEmpty())
         return fail(notOurs(file));
-    // Reloaded after a rollback or a change elsewhere: only names can have changed.
+    // Reloaded after a rollback or a change elsewhere: only names can have changed, and a Single field can
+    // have become a Decimal one (whose values are stored alike).
     if (!fields.isEmpty()
-        && !std::equal(fields.cbegin(), fields.cend(), loaded.cbegin(), loaded.cend(),
-            [](const FieldSpec &a, const FieldSpec &b) { return a.type == b.type; }))
+        && !std::equal(
+            fields.cbegin(), fields.cend(), loaded.cbegin(), loaded.cend(), [](const FieldSpec &a, const FieldSpec &b) {
+                return a.type == b.type || (a.type == FieldType::Single && b.type == FieldType::Decimal);
+            }))
         return fail(damaged(file));
     fields = loaded;
     return true;

@@ -146,6 +146,16 @@ bool RecordTable::renameField(int number, const QString &newName)
     return d->rename(number, newName);
 }
 
+bool RecordTable::widenToDecimal(int number)
+{
+    return d->widen(number);
+}
+
+quint64 RecordTable::changeCount() const
+{
+    return d->changes;
+}
+
 qint64 RecordTable::recordCount() const
 {
     return d->count;
@@ -296,15 +306,55 @@ RecordTable::Transaction::Transaction(RecordTable &table) : m_table(&table)
     m_active = table.d->beginTransaction();
 }
 
+RecordTable::Transaction::Transaction(RecordTable &table, RecordTable &joined) : m_table(&table)
+{
+    Impl &host = *table.d;
+    const bool joinedIn = joined.d->join(host);
+    const QString refusal = joinedIn ? QString() : joined.d->lastError;
+    if (joinedIn)
+        m_joined = &joined;
+    m_active = host.beginTransaction();
+    if (!joinedIn && m_active) {
+        host.transactionFailed = true; // the group runs as a whole or not at all
+        host.lastError = refusal;
+    }
+    // A refused group writes nothing to the other table either, while it lasts.
+    if (!joinedIn && &joined != &table && joined.d->isOpen() && joined.d->transactionDepth == 0) {
+        m_joined = &joined;
+        m_joinRefused = true;
+        joined.d->transactionDepth = 1;
+        joined.d->transactionFailed = true;
+        joined.d->lastError = refusal;
+    }
+    // Without the host's transaction the joined table's writes would each commit on their own.
+    if (joinedIn && (!host.transactionBegun || host.transactionFailed)) {
+        joined.d->transactionFailed = true;
+        joined.d->lastError = host.lastError;
+    }
+}
+
 RecordTable::Transaction::~Transaction()
 {
     if (m_active)
         m_table->d->endTransaction(false);
+    leaveJoined();
+}
+
+void RecordTable::Transaction::leaveJoined()
+{
+    if (m_joined && m_joinRefused) {
+        m_joined->d->transactionDepth = 0;
+        m_joined->d->transactionFailed = false;
+    } else if (m_joined) {
+        m_joined->d->leave();
+    }
+    m_joined = nullptr;
 }
 
 bool RecordTable::Transaction::isActive() const
 {
-    return m_active && m_table->d->transactionBegun && !m_table->d->transactionFailed;
+    return m_active && m_table->d->transactionBegun && !m_table->d->transactionFailed
+        && !(m_joined && m_joined->d->transactionFailed);
 }
 
 bool RecordTable::Transaction::commit()
@@ -312,7 +362,15 @@ bool RecordTable::Transaction::commit()
     if (!m_active)
         return false;
     m_active = false;
-    return m_table->d->endTransaction(true);
+    Impl &host = *m_table->d;
+    // A write of the joined table that failed dooms the whole group.
+    if (m_joined && m_joined->d->transactionFailed && host.transactionDepth == 1 && !host.transactionFailed) {
+        host.transactionFailed = true;
+        host.lastError = m_joined->d->lastError;
+    }
+    const bool committed = host.endTransaction(true);
+    leaveJoined();
+    return committed;
 }
 
 } // namespace tolvane

@@ -18,9 +18,11 @@ namespace tolvane {
 // removed; a record number therefore serves as a link between tables. Fields are typed and addressed by
 // name or by 1-based position.
 //
-// Values travel as QVariant: Integer fields as qlonglong, Single as float, DateTime as QDateTime, Text as
-// QString, Bytes as QByteArray. A null QVariant reads as the field's empty value (0, "", empty bytes).
-enum class FieldType { Integer, Single, DateTime, Text, Bytes };
+// Values travel as QVariant: Integer fields as qlonglong, Single as float, Decimal as double, DateTime as
+// QDateTime, Text as QString, Bytes as QByteArray. A null QVariant reads as the field's empty value (0, "",
+// empty bytes). A Decimal field holds an amount exact to the cent: a value written is rounded to cents
+// (half away from zero), and the double read back rounds to the same cents.
+enum class FieldType { Integer, Single, DateTime, Text, Bytes, Decimal };
 
 struct FieldSpec
 {
@@ -75,8 +77,15 @@ public:
     int fieldNumber(const QString &name) const;
     // Changes the field's name in the catalogue only; reading by position is unaffected.
     bool renameField(int number, const QString &newName);
+    // Turns a Single field into a Decimal field, in the catalogue only: the values stored so far read as
+    // they were, and what is written from now on keeps every cent. True when the field is Decimal already.
+    bool widenToDecimal(int number);
 
     qint64 recordCount() const;
+    // Moves on whenever the table's records or fields may have changed: at every write of this object, at a
+    // rollback, and when a move to a record sees a change made elsewhere. For what a caller keeps about the
+    // records: it is still right while the count stands where it was.
+    quint64 changeCount() const;
 
     // Adds a last record with one value per field in field order (missing trailing values are empty);
     // it becomes the current record.
@@ -134,10 +143,17 @@ public:
     // True while a Transaction of this object is active: other objects on the file do not see its writes yet.
     bool inTransaction() const;
 
+    //
+    // The two-table form makes the writes to both tables one atomic, durable change, on disk too: the file of
+    // `joined` is attached to the connection of `table` for the transaction's time, and every operation on
+    // `joined` runs there, so that it reads what the group has written. Both tables must be open and outside
+    // any transaction; otherwise, or when either cannot be written, the group is refused as a whole (its
+    // writes fail and commit() returns false, with lastError on `table`).
     class Transaction
     {
     public:
         explicit Transaction(RecordTable &table);
+        Transaction(RecordTable &table, RecordTable &joined);
         ~Transaction();
         Transaction(const Transaction &) = delete;
         Transaction &operator=(const Transaction &) = delete;
@@ -145,7 +161,11 @@ public:
         bool commit();
 
     private:
+        void leaveJoined();
+
         RecordTable *m_table;
+        RecordTable *m_joined = nullptr;
+        bool m_joinRefused = false; // m_joined only refuses writes while the group lasts
         bool m_active = false;
     };
 

@@ -8,10 +8,17 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace tolvane {
 
 using namespace recordfile;
+
+quint64 RecordTable::Impl::firstChange()
+{
+    static std::atomic<quint64> openings {0};
+    return ++openings << 32;
+}
 
 bool RecordTable::Impl::open(const QString &path)
 {
@@ -57,6 +64,78 @@ bool RecordTable::Impl::open(const QString &path)
     return true;
 }
 
+bool RecordTable::Impl::join(Impl &hostTable)
+{
+    if (!isOpen() || !hostTable.isOpen())
+        return fail(closedTable());
+    if (&hostTable == this || host || hostTable.host || transactionDepth > 0 || hostTable.transactionDepth > 0)
+        return fail(QStringLiteral("数据文件“%1”正在另一项修改中，不能同时修改。").arg(shown(file)));
+    if (readOnly)
+        return fail(QStringLiteral("数据文件“%1”是只读的，不能修改。").arg(shown(file)));
+    if (!checkedBeforeWriting())
+        return false;
+    int rc = SQLITE_OK;
+    {
+        const SqliteStatement attach = hostTable.db.prepare("ATTACH DATABASE ?1 AS joined", &rc);
+        if (attach) {
+            const QByteArray path = file.toUtf8();
+            sqlite3_bind_text64(
+                attach.get(), 1, path.constData(), sqlite3_uint64(path.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = sqlite3_step(attach.get());
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        }
+    }
+    if (rc != SQLITE_OK)
+        return fail(writeError(file, rc));
+    // Both files keep a rollback journal that is synced at every commit, so that SQLite commits them
+    // together through a super-journal.
+    if ((rc = hostTable.db.exec("PRAGMA joined.journal_mode=DELETE")) != SQLITE_OK
+        || (rc = hostTable.db.exec("PRAGMA joined.synchronous=FULL")) != SQLITE_OK) {
+        hostTable.db.exec("DETACH DATABASE joined");
+        return fail(writeError(file, rc));
+    }
+    host = &hostTable;
+    conn = &hostTable.db;
+    schema = "joined";
+    dropStatements();
+    transactionDepth = 1;
+    transactionBegun = true;
+    transactionFailed = false;
+    return true;
+}
+
+void RecordTable::Impl::leave()
+{
+    if (!host)
+        return;
+    Impl &hostTable = *host;
+    host = nullptr;
+    conn = &db;
+    schema = "main";
+    dropStatements(); // none may still use the attached file
+    hostTable.db.exec("DETACH DATABASE joined");
+    transactionDepth = 0;
+    transactionBegun = false;
+    const bool failed = transactionFailed;
+    const QString error = lastError;
+    reloadAfterRollback();
+    if (failed)
+        lastError = error;
+}
+
+void RecordTable::Impl::dropStatements()
+{
+    appendStatement = SqliteStatement();
+    rewriteStatements.clear();
+    for (SqliteStatement &statement : writeStatements)
+        statement = SqliteStatement();
+    blobRead = SqliteStatement();
+    blobStore = SqliteStatement();
+    blobDelete = SqliteStatement();
+    scanStatements.clear();
+    rows.useSchema(schema);
+}
+
 // A journal that holds nothing to roll back would otherwise stay beside the table for good. It may also be
 // the journal of a write going on elsewhere, before that write's first sync, so it is removed only while
 // this connection holds the write lock, which no other write then holds; a write going on is not waited for.
@@ -79,6 +158,16 @@ bool RecordTable::Impl::loadCatalogue()
     if (QString error; !readCatalogue(db, file, fields, &error))
         return fail(error);
     numberByName.rebuild(fields);
+    // A Single field widened to Decimal (here or elsewhere) reads as a Decimal field from now on.
+    if (!types.empty()) {
+        bool changed = false;
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            changed = changed || types[i] != fields[qsizetype(i)].type;
+            types[i] = fields[qsizetype(i)].type;
+        }
+        if (changed)
+            rows.reset(types);
+    }
     return true;
 }
 
@@ -99,6 +188,8 @@ bool RecordTable::Impl::checkedBeforeWriting()
 // or renamed.
 void RecordTable::Impl::refreshIfChangedElsewhere()
 {
+    if (host)
+        return; // while joined nobody else writes the file
     QString error;
     if (changeWatch.changedElsewhere(db, file, &error))
         reloadAfterRollback();
@@ -108,6 +199,7 @@ void RecordTable::Impl::refreshIfChangedElsewhere()
 
 void RecordTable::Impl::reloadAfterRollback()
 {
+    ++changes;
     rows.clear();
     int rc = SQLITE_OK;
     const qint64 records = db.queryInteger("SELECT max(recno) FROM records", &rc);
@@ -155,6 +247,7 @@ bool RecordTable::Impl::step(sqlite3_stmt *statement)
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE)
         return refuse(writeError(file, rc));
+    ++changes;
     return true;
 }
 
@@ -172,7 +265,7 @@ QVariant RecordTable::Impl::read(int number)
     const FieldType type = types[std::size_t(index)];
     if (type == FieldType::Bytes)
         return readBlob(index);
-    if (QString error; !rows.ensure(db, file, current, count, index, &error)) {
+    if (QString error; !rows.ensure(*conn, file, current, count, index, &error)) {
         if (!error.isEmpty())
             fail(error);
         return {};
@@ -191,7 +284,7 @@ std::optional<QByteArrayView> RecordTable::Impl::readTextBytes(int number)
         return std::nullopt;
     }
     const int index = number - 1;
-    if (QString error; !rows.ensure(db, file, current, count, index, &error)) {
+    if (QString error; !rows.ensure(*conn, file, current, count, index, &error)) {
         if (!error.isEmpty())
             fail(error);
         return std::nullopt;
@@ -205,7 +298,8 @@ std::optional<QByteArrayView> RecordTable::Impl::readTextBytes(int number)
 QVariant RecordTable::Impl::readBlob(int index)
 {
     sqlite3_stmt *s = prepared(
-        blobRead, [] { return QByteArray("SELECT data FROM blobs WHERE recno=?1 AND field=?2"); }, false);
+        blobRead, [&]() -> QByteArray { return "SELECT data FROM " + blobs() + " WHERE recno=?1 AND field=?2"; },
+        false);
     if (!s)
         return {};
     const StatementReset reset(s);
@@ -226,9 +320,12 @@ bool RecordTable::Impl::storeBlob(qint64 record, int index, const QByteArray &by
 {
     sqlite3_stmt *s = bytes.isEmpty()
         ? prepared(
-            blobDelete, [] { return QByteArray("DELETE FROM blobs WHERE recno=?1 AND field=?2"); }, true)
+            blobDelete, [&]() -> QByteArray { return "DELETE FROM " + blobs() + " WHERE recno=?1 AND field=?2"; }, true)
         : prepared(
-            blobStore, [] { return QByteArray("INSERT OR REPLACE INTO blobs(recno, field, data) VALUES(?1,?2,?3)"); },
+            blobStore,
+            [&]() -> QByteArray {
+                return "INSERT OR REPLACE INTO " + blobs() + "(recno, field, data) VALUES(?1,?2,?3)";
+            },
             true);
     if (!s)
         return false;
@@ -293,7 +390,7 @@ bool RecordTable::Impl::append(const QVariantList &values)
     sqlite3_stmt *s = prepared(
         appendStatement,
         [&]() -> QByteArray {
-            return "INSERT INTO records(" + columnList(n) + ") VALUES(" + parameterList(1, n) + ')';
+            return "INSERT INTO " + records() + '(' + columnList(n) + ") VALUES(" + parameterList(1, n) + ')';
         },
         true);
     if (!s)
@@ -305,7 +402,7 @@ bool RecordTable::Impl::append(const QVariantList &values)
             bindValue(s, i + 1, types[std::size_t(i)] == FieldType::Bytes ? none : scratch[std::size_t(i)]);
         if (!step(s))
             return false;
-        appended = sqlite3_last_insert_rowid(db.handle());
+        appended = sqlite3_last_insert_rowid(conn->handle());
         return storeBlobs(appended);
     });
     if (!ok)
@@ -345,7 +442,7 @@ bool RecordTable::Impl::rewrite(const QVariantList &values)
         return true;
     // One statement per set of fields written: a rewrite of two balances binds two values, not one per field.
     const auto sql = [&]() -> QByteArray {
-        QByteArray text = "UPDATE records SET ";
+        QByteArray text = "UPDATE " + records() + " SET ";
         int parameter = 0;
         for (int i = 0; i < n; ++i) {
             if (writtenFields[i]) {
@@ -384,6 +481,8 @@ bool RecordTable::Impl::rewriteTexts(qint64 first, std::span<const int> numbers,
 {
     if (!writable())
         return false;
+    if (host) // its functions live on its own connection
+        return refuse(QStringLiteral("数据文件“%1”正在另一项修改中，不能成批改写。").arg(shown(file)));
     QByteArray columns;
     for (const int number : numbers) {
         if (!checkField(number))
@@ -415,6 +514,7 @@ bool RecordTable::Impl::rewriteTexts(qint64 first, std::span<const int> numbers,
     const int rc = textRewrite.run(db, first, numbers, texts, columns);
     // The cached rows reload with the new texts.
     rows.clearOverlapping(first, first + records - 1);
+    ++changes;
     return rc == SQLITE_DONE || refuse(writeError(file, rc));
 }
 
@@ -434,7 +534,7 @@ bool RecordTable::Impl::write(int number, const QVariant &value)
         return storeBlob(current, index, stored.bytes);
     sqlite3_stmt *s = prepared(
         writeStatements[std::size_t(index)],
-        [&]() -> QByteArray { return "UPDATE records SET " + column(number) + "=?1 WHERE recno=?2"; }, true);
+        [&]() -> QByteArray { return "UPDATE " + records() + " SET " + column(number) + "=?1 WHERE recno=?2"; }, true);
     if (!s)
         return false;
     bindValue(s, 1, stored);
@@ -449,6 +549,8 @@ bool RecordTable::Impl::rename(int number, const QString &name)
 {
     if (!writable())
         return false;
+    if (host)
+        return refuse(QStringLiteral("数据文件“%1”正在另一项修改中，不能改字段。").arg(shown(file)));
     if (!checkField(number))
         return refuse(lastError);
     int rc = SQLITE_OK;
@@ -465,10 +567,38 @@ bool RecordTable::Impl::rename(int number, const QString &name)
     return true;
 }
 
+bool RecordTable::Impl::widen(int number)
+{
+    if (!checkField(number))
+        return false;
+    const FieldType type = fields[number - 1].type;
+    if (type == FieldType::Decimal)
+        return true;
+    if (type != FieldType::Single)
+        return fail(QStringLiteral("字段“%1”不是数值字段。").arg(fields[number - 1].name));
+    if (!writable())
+        return false;
+    if (host)
+        return refuse(QStringLiteral("数据文件“%1”正在另一项修改中，不能改字段。").arg(shown(file)));
+    int rc = SQLITE_OK;
+    const SqliteStatement update = db.prepare("UPDATE catalogue SET type='decimal' WHERE position=?1", &rc);
+    if (!update)
+        return refuse(writeError(file, rc));
+    sqlite3_bind_int(update.get(), 1, number);
+    if (!step(update.get()))
+        return false;
+    fields[number - 1].type = FieldType::Decimal;
+    types[std::size_t(number - 1)] = FieldType::Decimal;
+    rows.reset(types);
+    return true;
+}
+
 bool RecordTable::Impl::copyTo(const QString &path, const Condition &condition)
 {
     if (!isOpen())
         return fail(closedTable());
+    if (host)
+        return fail(QStringLiteral("数据文件“%1”正在另一项修改中，不能复制。").arg(shown(file)));
     const QString target = QFileInfo(withSuffix(path)).absoluteFilePath();
     if (QFileInfo::exists(target))
         return fail(QStringLiteral("文件“%1”已经存在，不能覆盖。").arg(shown(target)));
@@ -501,7 +631,9 @@ bool RecordTable::Impl::scanTexts(
     }
     sqlite3_stmt *s = prepared(
         scanStatements[columns],
-        [&]() -> QByteArray { return "SELECT recno" + columns + " FROM records WHERE recno BETWEEN ?1 AND ?2"; },
+        [&]() -> QByteArray {
+            return "SELECT recno" + columns + " FROM " + records() + " WHERE recno BETWEEN ?1 AND ?2";
+        },
         false);
     if (!s)
         return false;

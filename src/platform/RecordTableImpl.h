@@ -25,10 +25,18 @@ namespace tolvane {
 // a connection; opening makes a new one.
 struct RecordTable::Impl
 {
-    explicit Impl(int busyTimeoutMs) : busyTimeoutMs(busyTimeoutMs) { }
+    explicit Impl(int busyTimeoutMs) : busyTimeoutMs(busyTimeoutMs), changes(firstChange()) { }
+    // Every opening counts from a start of its own, so that a count kept from before a reopening never
+    // matches.
+    static quint64 firstChange();
 
     const int busyTimeoutMs;
     SqliteDatabase db;
+    // The connection the table's statements run on, and the table's name for its file there: its own
+    // connection ("main"), or while it is joined to another table's transaction that table's ("joined").
+    SqliteDatabase *conn = &db;
+    QByteArray schema = "main";
+    Impl *host = nullptr; // the table whose transaction it is joined to
     QString givenPath;
     QString file;
     QList<FieldSpec> fields;
@@ -37,6 +45,7 @@ struct RecordTable::Impl
     bool readOnly = false;
     qint64 count = 0;
     qint64 current = 0; // 0 before the first record, count + 1 past the last
+    quint64 changes; // see RecordTable::changeCount
     recordfile::ChangeWatch changeWatch;
 
     int transactionDepth = 0;
@@ -93,7 +102,7 @@ struct RecordTable::Impl
     template<typename SqlText> sqlite3_stmt *prepared(SqliteStatement &slot, const SqlText &sql, bool forWrite)
     {
         int rc = 0;
-        sqlite3_stmt *statement = db.prepareOnce(slot, sql, &rc);
+        sqlite3_stmt *statement = conn->prepareOnce(slot, sql, &rc);
         if (!statement) {
             if (forWrite)
                 refuse(recordfile::writeError(file, rc));
@@ -120,11 +129,24 @@ struct RecordTable::Impl
     bool rewriteTexts(qint64 first, std::span<const int> numbers, std::span<const QByteArray> texts);
     bool write(int number, const QVariant &value);
     bool rename(int number, const QString &name);
+    bool widen(int number);
     bool scanTexts(qint64 first, qint64 last, std::span<const int> numbers, const RecordTable::TextRowVisitor &visit);
     bool copyTo(const QString &path, const Condition &condition);
 
     bool beginTransaction();
     bool endTransaction(bool commit);
+
+    // "<schema>.records": the records table on the connection the statements run on.
+    QByteArray records() const { return schema + ".records"; }
+    // "<schema>.blobs": the bytes of the Bytes fields, by record and field.
+    QByteArray blobs() const { return schema + ".blobs"; }
+    // Attaches the file to the host's connection and runs every later operation there, as part of the
+    // host's transaction to come; false, with lastError, when it cannot.
+    bool join(Impl &hostTable);
+    // Back on its own connection, the file detached from the host's; the records read afresh.
+    void leave();
+    // Statements are prepared on one connection: they go when the table changes connections.
+    void dropStatements();
 };
 
 } // namespace tolvane

@@ -66,7 +66,7 @@ bool RowCache::loadBlock(
         QByteArray text = "SELECT recno";
         for (const int i : block.loadedFields)
             text += ',' + column(i + 1);
-        return text + " FROM records WHERE recno BETWEEN ?1 AND ?2 ORDER BY recno";
+        return text + " FROM " + m_schema + ".records WHERE recno BETWEEN ?1 AND ?2 ORDER BY recno";
     };
     int rc = SQLITE_OK;
     sqlite3_stmt *s = db.prepareOnce(m_statements[m_wanted], sql, &rc);
@@ -98,6 +98,7 @@ bool RowCache::loadBlock(
                 cells[slot].integer = sqlite3_column_int64(s, col);
                 break;
             case FieldType::Single:
+            case FieldType::Decimal:
                 cells[slot].real = sqlite3_column_double(s, col);
                 break;
             default: {
@@ -129,6 +130,8 @@ QVariant RowCache::value(qint64 record, int index, FieldType type) const
         return QVariant(qlonglong(cell ? cell->integer : 0));
     case FieldType::Single:
         return QVariant(float(cell ? cell->real : 0));
+    case FieldType::Decimal:
+        return QVariant(cell ? cell->real : 0.0);
     case FieldType::Text:
         if (!cell || cell->size == 0)
             return QVariant(QString());

@@ -70,6 +70,14 @@ public:
     // For a table of fields of these types, with nothing cached.
     void reset(std::span<const FieldType> types);
     void clear() { m_block.clear(); }
+    // The name of the table's file on the connection the rows are read from ("main", or the name it is
+    // attached under); the statements of another connection go.
+    void useSchema(const QByteArray &schema)
+    {
+        m_schema = schema;
+        m_statements.clear();
+        m_block.clear();
+    }
     // Forgets the window when it holds any of the records first..last.
     void clearOverlapping(qint64 first, qint64 last)
     {
@@ -107,6 +115,7 @@ private:
     RowBlock m_block;
     qint64 m_readAhead = 0;
     std::map<QByteArray, SqliteStatement> m_statements; // by the fields loaded
+    QByteArray m_schema = "main";
 };
 
 } // namespace tolvane::recordfile

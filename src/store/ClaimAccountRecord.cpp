@@ -14,9 +14,9 @@ const QList<FieldSpec> &claimAccountRecordFields()
             const QString n = k == 1 ? QString() : QString::number(k);
             f << FieldSpec {QStringLiteral("期数") + n, FieldType::Text, 30}
               << FieldSpec {QStringLiteral("编号") + n, FieldType::Text, 4}
-              << FieldSpec {QStringLiteral("金额") + n, FieldType::Single}
+              << FieldSpec {QStringLiteral("金额") + n, FieldType::Decimal}
               << FieldSpec {QStringLiteral("事由") + n, FieldType::Text, 40}
-              << FieldSpec {QStringLiteral("余额") + n, FieldType::Single}
+              << FieldSpec {QStringLiteral("余额") + n, FieldType::Decimal}
               << FieldSpec {QStringLiteral("备注") + n, FieldType::Text, 60}
               << FieldSpec {QStringLiteral("图片1") + n, FieldType::Bytes}
               << FieldSpec {QStringLiteral("图片2") + n, FieldType::Bytes};

@@ -1,14 +1,17 @@
+#include "ModalWatcher.h"
 #include "PdfText.h"
 #include "TestRegistry.h"
 #include "app/RunDirectory.h"
 #include "platform/GridPainter.h"
 #include "platform/GridReport.h"
 #include "platform/PdfPrinter.h"
+#include "platform/QtPrinting.h"
 
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -17,6 +20,15 @@ namespace {
 
 const QString unitName = QStringLiteral("东风村村民委员会");
 const QString range = QStringLiteral("2021年3月1日-2021年3月31日");
+
+// Reads the page settings, changes the fields given (number, value) and writes them back, as callers do.
+void setPageFields(GridReport &grid, std::initializer_list<std::pair<int, int>> fields)
+{
+    PageSettings page = grid.readPageSettings();
+    for (const auto &[field, value] : fields)
+        page.setField(field, value);
+    grid.writePageSettings(page);
+}
 
 // The cashier report as the closing fills it: copy 1 in rows 1 to 10, copy 2 twenty rows lower.
 void fillCashierReport(GridReport &grid)
@@ -53,15 +65,7 @@ void fillCashierReport(GridReport &grid)
         grid.setAreaAlignment(d, 1, 1, 4, 4);
         grid.setAreaBorders(e, 1, 6, 4, 63);
     }
-    PageSettings page = grid.readPageSettings();
-    page.setField(1, 2);
-    page.setField(2, 0);
-    page.setField(3, 200);
-    page.setField(4, 80);
-    page.setField(5, 10);
-    page.setField(6, 10);
-    page.setField(18, 0);
-    grid.writePageSettings(page);
+    setPageFields(grid, {{1, 2}, {2, 0}, {3, 200}, {4, 80}, {5, 10}, {6, 10}, {18, 0}});
 }
 
 // A journal print page as the journal builds it: title, subtitle, headings and `entries` rows.
@@ -107,17 +111,7 @@ GridReport journalPage(int entries, int pageNumber)
     grid.setAreaAlignment(3, 1, 1, n, 5);
     grid.setAreaTextSize(2, 1, rows, n, 30);
     grid.setAreaTextSize(2, 9, rows, 1, 30);
-    PageSettings page = grid.readPageSettings();
-    page.setField(1, 2);
-    page.setField(2, 1);
-    page.setField(3, 80);
-    page.setField(4, 100);
-    page.setField(5, 80);
-    page.setField(6, 100);
-    page.setField(7, 0);
-    page.setField(12, 1);
-    page.setField(19, -1);
-    grid.writePageSettings(page);
+    setPageFields(grid, {{1, 2}, {2, 1}, {3, 80}, {4, 100}, {5, 80}, {6, 100}, {7, 0}, {12, 1}, {19, -1}});
     return grid;
 }
 
@@ -206,6 +200,16 @@ private slots:
         for (int r = 1; r <= entries; ++r)
             QVERIFY2(all.count(QStringLiteral("第%1笔 ").arg(r)) == 1, qPrintable(QString::number(r)));
         QCOMPARE(all.count(QStringLiteral("1,234,567.89")), entries);
+
+        GridReport numbered = grid;
+        setPageFields(numbered, {{PageSettings::PageNumbers, 1}});
+        const int numberedPages = GridPainter::pageCount(numbered);
+        QVERIFY(printer.printGridSingle(nullptr, numbered, {}).isPrinted());
+        QCOMPARE(pdfPageCount(printer.files[1]), numberedPages);
+        for (int page = 1; page <= numberedPages; ++page) // the text layer keeps no narrow spaces
+            QVERIFY(pdfText(printer.files[1], page)
+                        .remove(QLatin1Char(' '))
+                        .contains(QStringLiteral("第%1页共%2页").arg(page).arg(numberedPages)));
     }
 
     // A text too long for its cell of fixed height is set smaller; none of it is lost.
@@ -251,6 +255,28 @@ private slots:
         QVERIFY(printer.printGridSingle(nullptr, GridReport(), {}).isPrinted());
         QVERIFY(printer.files.isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("empty.pdf"))));
+    }
+
+    // The program's printing shows its preview over the window that asks; closing it prints nothing.
+    void thePreviewIsOverTheAskingWindowAndCanBeClosed()
+    {
+        QWidget window;
+        window.show();
+        GridReport grid;
+        grid.resetGrid(1, 1);
+        grid.writeCell(1, 1, QStringLiteral("x"));
+        ModalWatcher watcher;
+        QWidget *parent = nullptr;
+        watcher.then([&parent](QDialog *dialog) {
+            parent = dialog->parentWidget();
+            dialog->reject();
+        });
+        QtPrinting printing;
+        QVERIFY(printing.printGridSingle(&window, grid, QStringLiteral("出纳报告单")).isCancelled());
+        QCOMPARE(watcher.seen, QStringList {QStringLiteral("QPrintPreviewDialog")});
+        QCOMPARE(parent, &window);
+        QVERIFY(printing.printGrids(&window, {}, {}).isPrinted()); // nothing to print: no dialog
+        QCOMPARE(watcher.seen.size(), 1);
     }
 
     void aPictureFillsOnePage()

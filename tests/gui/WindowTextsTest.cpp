@@ -15,7 +15,10 @@
 #include "books/SignIn.h"
 #include "books/SignInWindow.h"
 #include "books/UserAccounts.h"
+#include "closing/AboutWindow.h"
+#include "closing/CalculatorWindow.h"
 #include "closing/OpeningAdjustWindow.h"
+#include "closing/TipsWindow.h"
 #include "journal/JournalModel.h"
 #include "journal/JournalWindow.h"
 #include "journal/ReasonPhrasesWindow.h"
@@ -84,6 +87,12 @@ public:
             window = new OpeningAdjustWindow(state, journal);
         else if (kind == QLatin1String("JournalWindow"))
             window = new JournalWindow(state);
+        else if (kind == QLatin1String("CalculatorWindow"))
+            window = new CalculatorWindow(state);
+        else if (kind == QLatin1String("AboutWindow"))
+            window = new AboutWindow;
+        else if (kind == QLatin1String("TipsWindow"))
+            window = new TipsWindow;
         else if (kind == QLatin1String("ReasonPhrasesWindow"))
             window = new ReasonPhrasesWindow(state);
         else if (kind == QLatin1String("VoucherPicturesWindow")) {
@@ -114,7 +123,8 @@ public:
 const QStringList builtWindows {u"SignInWindow"_qs, u"AddUserWindow"_qs, u"ChangePasswordWindow"_qs,
     u"DeleteUserWindow"_qs, u"BookChooserWindow"_qs, u"DeletePeriodWindow"_qs, u"NewBookWindow"_qs,
     u"NewPeriodWindow"_qs, u"AddBankAccountWindow"_qs, u"BankAccountsWindow"_qs, u"BankAccountChoiceWindow"_qs,
-    u"OpeningAdjustWindow"_qs, u"JournalWindow"_qs, u"ReasonPhrasesWindow"_qs, u"VoucherPicturesWindow"_qs};
+    u"OpeningAdjustWindow"_qs, u"JournalWindow"_qs, u"CalculatorWindow"_qs, u"AboutWindow"_qs, u"TipsWindow"_qs,
+    u"ReasonPhrasesWindow"_qs, u"VoucherPicturesWindow"_qs};
 
 } // namespace
 
@@ -214,6 +224,18 @@ private slots:
                    "备      注"_qs,
                    u"首页按钮=首  页"_qs, u"上一页按钮=上一页"_qs, u"下一页按钮=下一页"_qs, u"尾页按钮=尾  页"_qs,
                    u"跳到按钮=跳到"_qs, u"每页显示透明标签=每页显示："_qs};
+        QTest::newRow("CalculatorWindow")
+            << "CalculatorWindow"
+            << QStringList {u"window=Tolvane计算器"_qs, u"按钮1=1"_qs, u"按钮9=9"_qs, u"按钮10=0"_qs, u"按钮11=·"_qs,
+                   u"按钮13=＋"_qs, u"按钮14=－"_qs, u"按钮15=x"_qs, u"按钮16=÷"_qs, u"按钮17=清  零"_qs,
+                   u"按钮19=退  位"_qs, u"按钮18=等   于"_qs, u"个数按钮=无\u3000笔"_qs};
+        QTest::newRow("AboutWindow") << "AboutWindow"
+                                     << QStringList {u"window=关  于"_qs,
+                                            u"透明标签3=系统要求：Linux 桌面；打开导出的表格文件需要电子表格程序"_qs,
+                                            u"透明标签5=适  用：企业事业单位、村（居）委会"_qs,
+                                            u"透明标签4=版权所有：Tolvane 项目"_qs, u"邮标=联系我们：Tolvane 项目组"_qs,
+                                            u"我明=技术支持：Tolvane 项目组"_qs};
+        QTest::newRow("TipsWindow") << "TipsWindow" << QStringList {u"window=经验分享"_qs};
         QTest::newRow("ReasonPhrasesWindow")
             << "ReasonPhrasesWindow"
             << QStringList {u"window=事由摘要设置"_qs, u"分组框1=事由摘要设置"_qs, u"标签1= 现金收入事由："_qs,

@@ -1,5 +1,7 @@
 #include "TempRunDirectory.h"
 
+#include "app/RunDirectory.h"
+
 #include <QDir>
 
 namespace tolvane::test {
@@ -11,6 +13,11 @@ TempRunDirectory::TempRunDirectory()
     state = std::make_unique<AppState>(dir.path(), prompter, fileChooser, clock);
     state->storePassword = QStringLiteral("wapriz");
     state->initialAdminPassword = QStringLiteral("6173");
+}
+
+bool TempRunDirectory::addReportTemplates() const
+{
+    return layOutRunDirectory(dir.path());
 }
 
 } // namespace tolvane::test

@@ -20,6 +20,8 @@ public:
     QString path() const { return dir.path(); }
     // A path below the run directory.
     QString file(const QString &relative) const { return dir.filePath(relative); }
+    // Lays out the report templates (cnbgd.grd, cnbgd1.grd) as the first start of an installation does.
+    bool addReportTemplates() const;
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "FileBytes.h"
+#include "JournalPeriod.h"
+#include "TempRunDirectory.h"
+#include "closing/PeriodClosing.h"
+#include "store/DateText.h"
+#include "store/RunPaths.h"
+
+#include <QDir>
+
+namespace tolvane::test {
+
+// The open period 2021年3月1日 of the book 测试账套 (JournalPeriod), closed over March by default.
+class ClosingFixture
+{
+public:
+    ClosingFixture() : period(run), paths(run.path())
+    {
+        QDir().mkpath(paths.archiveFolder(book()));
+        period.settings().setText(PeriodSettings::unitName, QStringLiteral("某某村委会"));
+        period.settings().setText(PeriodSettings::periodNumber, QStringLiteral("3"));
+    }
+
+    static QString book() { return QStringLiteral("测试账套"); }
+    static QString periodName() { return QStringLiteral("2021年3月1日"); }
+
+    ClosingRequest request(QDate start = QDate(2021, 3, 1), QDate end = QDate(2021, 3, 31)) const
+    {
+        return {run.path(), book(), periodName(), start, end, QStringLiteral("180.00"), QStringLiteral("75.50"),
+            run.state->multiBankAccounts};
+    }
+    ClosingOutcome close(const ClosingRequest &r, const ClosingObserver &observer = {})
+    {
+        return closePeriod(r, period.table(), run.prompter, observer);
+    }
+    ClosingOutcome close() { return close(request()); }
+
+    // Every file with its bytes and every folder below the run directory.
+    QMap<QString, QByteArray> snapshot() const { return disk(run.path()); }
+
+    QString bookFile(const QString &relative) const { return QDir(paths.bookFolder(book())).filePath(relative); }
+    QString setting(const QString &period, const QString &key) const
+    {
+        return PeriodSettings(paths.periodSettingsPath(book(), period)).text(key).value_or(QStringLiteral("(none)"));
+    }
+
+    TempRunDirectory run;
+    JournalPeriod period;
+    RunPaths paths;
+};
+
+} // namespace tolvane::test
