@@ -10,6 +10,7 @@
 namespace tolvane::bench {
 void registerJournalBenchmarks(const std::vector<int> &sizes);
 void registerEntriesBenchmarks(const std::vector<int> &sizes);
+void registerPicturesBenchmarks();
 void registerClaimsBenchmarks();
 void registerOutputsBenchmarks(const std::vector<int> &sizes);
 } // namespace tolvane::bench
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     const std::vector<int> sizes {1000, 10000, 100000};
     tolvane::bench::registerJournalBenchmarks(sizes);
     tolvane::bench::registerEntriesBenchmarks(sizes);
+    tolvane::bench::registerPicturesBenchmarks();
     tolvane::bench::registerClaimsBenchmarks();
     tolvane::bench::registerOutputsBenchmarks(sizes);
     benchmark::Initialize(&argc, argv);

@@ -11,6 +11,8 @@
 #include "journal/JournalListModel.h"
 #include "journal/JournalPrint.h"
 #include "journal/JournalRowChoice.h"
+#include "journal/ReasonPhrasesWindow.h"
+#include "journal/VoucherPicturesWindow.h"
 #include "ledger/ClaimEntryWindow.h"
 #include "platform/ChineseNumbers.h"
 #include "platform/Clock.h"
@@ -225,7 +227,8 @@ void JournalWindow::buildMenus()
     m_maintenanceMenu = menuBar()->addMenu(QStringLiteral("系统维护"));
     connect(m_maintenanceMenu->addAction(QStringLiteral("期初调整")), &QAction::triggered, this,
         &JournalWindow::onOpeningAdjustMenu);
-    placeholder(m_maintenanceMenu, QStringLiteral("事由摘要"));
+    connect(m_maintenanceMenu->addAction(QStringLiteral("事由摘要")), &QAction::triggered, this,
+        &JournalWindow::onReasonPhrasesMenu);
     placeholder(m_maintenanceMenu, QStringLiteral("数据备份"));
     placeholder(m_maintenanceMenu, QStringLiteral("恢复数据"));
 
@@ -310,8 +313,9 @@ QGroupBox *JournalWindow::buildEntryGroup()
     grid->addLayout(buttons, 4, 0, 1, 6);
     grid->setColumnStretch(4, 1);
 
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {m_phraseButton, pictures})
-        connect(b, &QAbstractButton::clicked, this, &JournalWindow::notYetBuilt);
+    connect(m_phraseButton, &QAbstractButton::clicked, this, &JournalWindow::onAddPhraseClicked);
+    connect(pictures, &QAbstractButton::clicked, this, &JournalWindow::onVoucherPicturesClicked);
+    m_pictureBoxes = VoucherPicturesWindow::makeStagedPictureBoxes(group);
     connect(calculator, &QAbstractButton::clicked, this, &JournalWindow::onCalculatorClicked);
     connect(claims, &QAbstractButton::clicked, this, &JournalWindow::onClaimEntryClicked);
     connect(m_saveButton, &QPushButton::clicked, this, &JournalWindow::onSaveClicked);
@@ -486,6 +490,26 @@ void JournalWindow::onOpeningAdjustMenu()
     window.exec();
 }
 
+void JournalWindow::onReasonPhrasesMenu()
+{
+    ReasonPhrasesWindow window(m_state, this);
+    window.exec();
+}
+
+void JournalWindow::onAddPhraseClicked()
+{
+    ReasonPhrasesWindow::addTypedReason(
+        m_state, m_prompter, entryKindFromNumber(m_subjectCombo->currentIndex()), m_reasonCombo, m_phraseButton);
+}
+
+// The chosen entry's pictures, or the entry being typed.
+void JournalWindow::onVoucherPicturesClicked()
+{
+    VoucherPicturesWindow window(
+        m_state, m_model, [this] { VoucherPicturesWindow::showStagedPictures(m_pictureBoxes, m_model.draft()); }, this);
+    window.exec();
+}
+
 // The cashier report starts from the instant report as the window shows it.
 void JournalWindow::onPeriodEndClosingMenu()
 {
@@ -577,6 +601,7 @@ void JournalWindow::renderEntryForm()
     m_reasonCombo->setEditText(draft.reason);
     setAmountText(draft.amount);
     m_entryNumberBox->setText(draft.entryNumber > 0 ? QString::number(draft.entryNumber) : QString());
+    VoucherPicturesWindow::showStagedPictures(m_pictureBoxes, draft);
 }
 
 // Every write of the amount runs onAmountChanged, also one that leaves the text as it was.

@@ -56,6 +56,9 @@ public:
 public slots:
     void onQuitMenu();
     void onOpeningAdjustMenu();
+    void onReasonPhrasesMenu();
+    void onAddPhraseClicked();
+    void onVoucherPicturesClicked();
     void onPeriodEndClosingMenu();
     void onCalculatorClicked();
     void onAboutMenu();
@@ -143,6 +146,7 @@ private:
     QLineEdit *m_amountBox = nullptr;
     QLineEdit *m_entryNumberBox = nullptr;
     QLineEdit *m_capitalBox = nullptr;
+    QList<QLabel *> m_pictureBoxes; // 图片框1 .. 图片框10: the staged pictures
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_modifyButton = nullptr;
     QPushButton *m_deleteButton = nullptr;

@@ -17,6 +17,10 @@ namespace tolvane::recordfile {
 
 namespace {
 
+constexpr char blobsTableSql[]
+    = "CREATE TABLE blobs(recno INTEGER NOT NULL, field INTEGER NOT NULL, data BLOB NOT NULL, "
+      "PRIMARY KEY(recno, field))";
+
 constexpr qint32 applicationId = 0x546F6C76; // marks our files in the SQLite header
 
 const char *typeName(FieldType type)
@@ -65,8 +69,10 @@ const char *declaredType(FieldType type)
     return "";
 }
 
-// Blob columns are declared last: SQLite keeps a row's values in declaration order, so the other columns
-// are then read without walking through the overflow pages of large pictures.
+// The bytes of a Bytes field live in the blobs table, one row per record and field, and never in the
+// record's own row: SQLite rewrites a changed row whole, and a walk that rewrites the balances of many
+// records must not copy their pictures. The records table keeps a column for every field all the same
+// (always NULL for Bytes fields, declared last), so that the columns follow the catalogue.
 QByteArray recordsTableSql(const QList<FieldSpec> &fields)
 {
     QByteArray sql = "CREATE TABLE records(recno INTEGER PRIMARY KEY";
@@ -76,7 +82,7 @@ QByteArray recordsTableSql(const QList<FieldSpec> &fields)
                 sql += ',' + column(i + 1) + ' ' + declaredType(fields[i].type);
         }
     }
-    return sql + ')';
+    return sql + ");" + blobsTableSql;
 }
 
 bool createEmptyFile(const QString &file, QString *error)
@@ -242,10 +248,17 @@ bool copyRecords(const SqliteDatabase &db, const QString &file, const QList<Fiel
         *error = readError(file, rc);
         return false;
     }
+    const SqliteStatement sourceBlobs = db.prepare("SELECT field, data FROM blobs WHERE recno=?1", &rc);
+    if (!sourceBlobs) {
+        *error = readError(file, rc);
+        return false;
+    }
     const auto fill = [&](const SqliteDatabase &out, QString *fillError) {
         const SqliteStatement insert = out.prepare(
             "INSERT INTO records(recno," + columnList(n) + ") VALUES(" + parameterList(1, n + 1) + ')', &rc);
-        if (!insert) {
+        const SqliteStatement insertBlob
+            = insert ? out.prepare("INSERT INTO blobs(recno, field, data) VALUES(?1,?2,?3)", &rc) : SqliteStatement();
+        if (!insert || !insertBlob) {
             *fillError = writeError(target, rc);
             return false;
         }
@@ -263,6 +276,22 @@ bool copyRecords(const SqliteDatabase &db, const QString &file, const QList<Fiel
                 sqlite3_bind_value(insert.get(), i + 2, sqlite3_column_value(source.get(), i));
             if ((rc = sqlite3_step(insert.get())) != SQLITE_DONE) {
                 *fillError = writeError(target, rc);
+                return false;
+            }
+            const StatementReset resetBlobs(sourceBlobs.get());
+            sqlite3_bind_int64(sourceBlobs.get(), 1, record);
+            while ((rc = sqlite3_step(sourceBlobs.get())) == SQLITE_ROW) {
+                const StatementReset resetBlob(insertBlob.get());
+                sqlite3_bind_int64(insertBlob.get(), 1, number);
+                sqlite3_bind_value(insertBlob.get(), 2, sqlite3_column_value(sourceBlobs.get(), 0));
+                sqlite3_bind_value(insertBlob.get(), 3, sqlite3_column_value(sourceBlobs.get(), 1));
+                if ((rc = sqlite3_step(insertBlob.get())) != SQLITE_DONE) {
+                    *fillError = writeError(target, rc);
+                    return false;
+                }
+            }
+            if (rc != SQLITE_DONE) {
+                *fillError = readError(file, rc);
                 return false;
             }
         }
@@ -370,6 +399,12 @@ bool checkRecordsColumns(const SqliteDatabase &db, const QString &file, qsizetyp
     if (rc != SQLITE_DONE)
         return fail(readError(file, rc));
     if (!hasRecno || !expected.isEmpty() || columns != fieldCount + 1)
+        return fail(notOurs(file));
+    const qint64 blobTables
+        = db.queryInteger("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='blobs'", &rc);
+    if (rc != SQLITE_OK)
+        return fail(readError(file, rc));
+    if (blobTables != 1)
         return fail(notOurs(file));
     return true;
 }

@@ -15,10 +15,11 @@ class SqliteDatabase;
 
 // The layout of a record table's file. One table is one SQLite file: a catalogue of the fields (position,
 // name, type, maximum length) and a records table whose columns c1..cN hold the fields by position, with
-// recno as the record number. Field names live only in the catalogue, so they never reach SQL text.
+// recno as the record number, and a blobs table (recno, field, data) that holds the non-empty values of the
+// Bytes fields. Field names live only in the catalogue, so they never reach SQL text.
 namespace tolvane::recordfile {
 
-constexpr int formatVersion = 1; // PRAGMA user_version
+constexpr int formatVersion = 2; // PRAGMA user_version; 2: Bytes values in the blobs table
 constexpr int defaultBusyTimeoutMs = 5000;
 
 QString withSuffix(const QString &path);

@@ -59,7 +59,6 @@ bool RecordTable::Impl::open(const QString &path)
     for (const FieldSpec &field : std::as_const(fields))
         types.push_back(field.type);
     writeStatements.resize(n);
-    blobStatements.resize(n);
     scratch.resize(n);
     rows.reset(types);
     return true;
@@ -130,8 +129,9 @@ void RecordTable::Impl::dropStatements()
     rewriteStatements.clear();
     for (SqliteStatement &statement : writeStatements)
         statement = SqliteStatement();
-    for (SqliteStatement &statement : blobStatements)
-        statement = SqliteStatement();
+    blobRead = SqliteStatement();
+    blobStore = SqliteStatement();
+    blobDelete = SqliteStatement();
     scanStatements.clear();
     rows.useSchema(schema);
 }
@@ -298,13 +298,13 @@ std::optional<QByteArrayView> RecordTable::Impl::readTextBytes(int number)
 QVariant RecordTable::Impl::readBlob(int index)
 {
     sqlite3_stmt *s = prepared(
-        blobStatements[std::size_t(index)],
-        [&]() -> QByteArray { return "SELECT " + column(index + 1) + " FROM " + records() + " WHERE recno=?1"; },
+        blobRead, [&]() -> QByteArray { return "SELECT data FROM " + blobs() + " WHERE recno=?1 AND field=?2"; },
         false);
     if (!s)
         return {};
     const StatementReset reset(s);
     sqlite3_bind_int64(s, 1, current);
+    sqlite3_bind_int(s, 2, index + 1);
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE)
         return QVariant(QByteArray());
@@ -314,6 +314,60 @@ QVariant RecordTable::Impl::readBlob(int index)
     }
     const auto *data = static_cast<const char *>(sqlite3_column_blob(s, 0));
     return QVariant(data ? QByteArray(data, sqlite3_column_bytes(s, 0)) : QByteArray());
+}
+
+bool RecordTable::Impl::storeBlob(qint64 record, int index, const QByteArray &bytes)
+{
+    sqlite3_stmt *s = bytes.isEmpty()
+        ? prepared(
+            blobDelete, [&]() -> QByteArray { return "DELETE FROM " + blobs() + " WHERE recno=?1 AND field=?2"; }, true)
+        : prepared(
+            blobStore,
+            [&]() -> QByteArray {
+                return "INSERT OR REPLACE INTO " + blobs() + "(recno, field, data) VALUES(?1,?2,?3)";
+            },
+            true);
+    if (!s)
+        return false;
+    sqlite3_bind_int64(s, 1, record);
+    sqlite3_bind_int(s, 2, index + 1);
+    if (!bytes.isEmpty())
+        sqlite3_bind_blob64(s, 3, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC);
+    return step(s);
+}
+
+bool RecordTable::Impl::anyBlobWritten() const
+{
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        if (types[i] == FieldType::Bytes && scratch[i].kind == recordfile::StoredValue::Kind::Blob)
+            return true;
+    }
+    return false;
+}
+
+bool RecordTable::Impl::storeBlobs(qint64 record)
+{
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        if (types[i] == FieldType::Bytes && scratch[i].kind == recordfile::StoredValue::Kind::Blob
+            && !storeBlob(record, int(i), scratch[i].bytes))
+            return false;
+    }
+    return true;
+}
+
+// A write of a record's row and of its blobs rows is one change: outside a transaction it gets one of its
+// own, which a failure rolls back.
+template<typename Write> bool RecordTable::Impl::asOneChange(bool needed, const Write &write)
+{
+    if (!needed || transactionDepth > 0)
+        return write();
+    beginTransaction();
+    const bool ok = !transactionFailed && write();
+    const QString error = lastError;
+    const bool committed = endTransaction(ok);
+    if (!committed)
+        lastError = error.isEmpty() ? lastError : error; // the first failure, not the rollback's
+    return ok && committed;
 }
 
 bool RecordTable::Impl::append(const QVariantList &values)
@@ -328,6 +382,11 @@ bool RecordTable::Impl::append(const QVariantList &values)
         if (!toStored(i, i < values.size() ? values[i] : missing, scratch[std::size_t(i)]))
             return false;
     }
+    // A new record has no blobs rows: only bytes that are not empty are stored.
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        if (types[i] == FieldType::Bytes && scratch[i].bytes.isEmpty())
+            scratch[i].kind = recordfile::StoredValue::Kind::Keep;
+    }
     sqlite3_stmt *s = prepared(
         appendStatement,
         [&]() -> QByteArray {
@@ -336,11 +395,19 @@ bool RecordTable::Impl::append(const QVariantList &values)
         true);
     if (!s)
         return false;
-    for (int i = 0; i < n; ++i)
-        bindValue(s, i + 1, scratch[std::size_t(i)]);
-    if (!step(s))
+    qint64 appended = 0;
+    const bool ok = asOneChange(anyBlobWritten(), [&] {
+        const recordfile::StoredValue none;
+        for (int i = 0; i < n; ++i)
+            bindValue(s, i + 1, types[std::size_t(i)] == FieldType::Bytes ? none : scratch[std::size_t(i)]);
+        if (!step(s))
+            return false;
+        appended = sqlite3_last_insert_rowid(conn->handle());
+        return storeBlobs(appended);
+    });
+    if (!ok)
         return false;
-    count = sqlite3_last_insert_rowid(conn->handle());
+    count = appended;
     current = count;
     return true;
 }
@@ -361,13 +428,17 @@ bool RecordTable::Impl::rewrite(const QVariantList &values)
         if (i < values.size() && !isNullVariant(values[i])) {
             if (!toStored(i, values[i], stored))
                 return false;
-            writtenFields[i] = 1;
-            ++written;
+            // Bytes go to the blobs table, not into the row.
+            if (types[std::size_t(i)] != FieldType::Bytes) {
+                writtenFields[i] = 1;
+                ++written;
+            }
         } else {
             stored.kind = recordfile::StoredValue::Kind::Keep;
         }
     }
-    if (written == 0)
+    const bool blobs = anyBlobWritten();
+    if (written == 0 && !blobs)
         return true;
     // One statement per set of fields written: a rewrite of two balances binds two values, not one per field.
     const auto sql = [&]() -> QByteArray {
@@ -381,16 +452,23 @@ bool RecordTable::Impl::rewrite(const QVariantList &values)
         }
         return text + " WHERE recno=?" + QByteArray::number(parameter + 1);
     };
-    sqlite3_stmt *s = prepared(rewriteStatements[writtenFields], sql, true);
-    if (!s)
+    sqlite3_stmt *s = written > 0 ? prepared(rewriteStatements[writtenFields], sql, true) : nullptr;
+    if (written > 0 && !s)
         return false;
-    int parameter = 0;
-    for (int i = 0; i < n; ++i) {
-        if (writtenFields[i])
-            bindValue(s, ++parameter, scratch[std::size_t(i)]);
-    }
-    sqlite3_bind_int64(s, parameter + 1, current);
-    if (!step(s))
+    const bool ok = asOneChange(blobs, [&] {
+        if (s) {
+            int parameter = 0;
+            for (int i = 0; i < n; ++i) {
+                if (writtenFields[i])
+                    bindValue(s, ++parameter, scratch[std::size_t(i)]);
+            }
+            sqlite3_bind_int64(s, parameter + 1, current);
+            if (!step(s))
+                return false;
+        }
+        return storeBlobs(current);
+    });
+    if (!ok)
         return false;
     for (int i = 0; i < n; ++i) {
         if (writtenFields[i])
@@ -452,6 +530,8 @@ bool RecordTable::Impl::write(int number, const QVariant &value)
     recordfile::StoredValue &stored = scratch[std::size_t(index)];
     if (!toStored(index, value, stored))
         return false;
+    if (types[std::size_t(index)] == FieldType::Bytes)
+        return storeBlob(current, index, stored.bytes);
     sqlite3_stmt *s = prepared(
         writeStatements[std::size_t(index)],
         [&]() -> QByteArray { return "UPDATE " + records() + " SET " + column(number) + "=?1 WHERE recno=?2"; }, true);

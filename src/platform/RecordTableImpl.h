@@ -55,7 +55,9 @@ struct RecordTable::Impl
     SqliteStatement appendStatement;
     std::map<QByteArray, SqliteStatement> rewriteStatements; // by the fields written
     std::vector<SqliteStatement> writeStatements;
-    std::vector<SqliteStatement> blobStatements;
+    SqliteStatement blobRead;
+    SqliteStatement blobStore;
+    SqliteStatement blobDelete;
     std::map<QByteArray, SqliteStatement> scanStatements; // by the fields scanned
     recordfile::BulkTextRewrite textRewrite;
     QByteArray writtenFields; // per field: 1 when the rewrite at hand writes it
@@ -115,6 +117,12 @@ struct RecordTable::Impl
     QVariant read(int number);
     std::optional<QByteArrayView> readTextBytes(int number);
     QVariant readBlob(int index);
+    // Puts the value of a Bytes field of the record into the blobs table (an empty one takes its row away).
+    bool storeBlob(qint64 record, int index, const QByteArray &bytes);
+    // The Bytes values of scratch that are not kept, for the record.
+    bool storeBlobs(qint64 record);
+    bool anyBlobWritten() const;
+    template<typename Write> bool asOneChange(bool needed, const Write &write);
 
     bool append(const QVariantList &values);
     bool rewrite(const QVariantList &values);
@@ -130,6 +138,8 @@ struct RecordTable::Impl
 
     // "<schema>.records": the records table on the connection the statements run on.
     QByteArray records() const { return schema + ".records"; }
+    // "<schema>.blobs": the bytes of the Bytes fields, by record and field.
+    QByteArray blobs() const { return schema + ".blobs"; }
     // Attaches the file to the host's connection and runs every later operation there, as part of the
     // host's transaction to come; false, with lastError, when it cannot.
     bool join(Impl &hostTable);

@@ -284,8 +284,8 @@ private slots:
     {
         Fixture f;
         f.open();
-        f.menuAction(QStringLiteral("事由摘要"))->trigger();
-        f.control<QToolButton>("凭证图片")->click();
+        f.menuAction(QStringLiteral("数据备份"))->trigger();
+        f.menuAction(QStringLiteral("恢复数据"))->trigger();
         f.menuAction(QStringLiteral("登帐核准"))->trigger(); // bound to nothing
         QCOMPARE(f.run.prompter.texts(), (QStringList {u"此功能尚未完成"_qs, u"此功能尚未完成"_qs}));
         QCOMPARE(f.run.prompter.shown.first().caption, QStringLiteral("提示"));

@@ -19,11 +19,16 @@
 #include "closing/CalculatorWindow.h"
 #include "closing/OpeningAdjustWindow.h"
 #include "closing/TipsWindow.h"
+#include "journal/JournalModel.h"
 #include "journal/JournalWindow.h"
+#include "journal/ReasonPhrasesWindow.h"
+#include "journal/VoucherPicturesWindow.h"
 #include "store/PasswordDigest.h"
 
 #include <QPointer>
+
 #include <QTest>
+#include <memory>
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -88,6 +93,12 @@ public:
             window = new AboutWindow;
         else if (kind == QLatin1String("TipsWindow"))
             window = new TipsWindow;
+        else if (kind == QLatin1String("ReasonPhrasesWindow"))
+            window = new ReasonPhrasesWindow(state);
+        else if (kind == QLatin1String("VoucherPicturesWindow")) {
+            journalModel = std::make_unique<JournalModel>(state.periodTable, period.path());
+            window = new VoucherPicturesWindow(state, *journalModel, {});
+        }
         if (!window)
             qFatal("no window %s", qPrintable(kind));
         window->show();
@@ -105,13 +116,15 @@ public:
     TempRunDirectory run;
     JournalPeriod period {run};
     FakeJournal journal;
+    std::unique_ptr<JournalModel> journalModel;
     QPointer<QWidget> window;
 };
 
 const QStringList builtWindows {u"SignInWindow"_qs, u"AddUserWindow"_qs, u"ChangePasswordWindow"_qs,
     u"DeleteUserWindow"_qs, u"BookChooserWindow"_qs, u"DeletePeriodWindow"_qs, u"NewBookWindow"_qs,
     u"NewPeriodWindow"_qs, u"AddBankAccountWindow"_qs, u"BankAccountsWindow"_qs, u"BankAccountChoiceWindow"_qs,
-    u"OpeningAdjustWindow"_qs, u"JournalWindow"_qs, u"CalculatorWindow"_qs, u"AboutWindow"_qs, u"TipsWindow"_qs};
+    u"OpeningAdjustWindow"_qs, u"JournalWindow"_qs, u"CalculatorWindow"_qs, u"AboutWindow"_qs, u"TipsWindow"_qs,
+    u"ReasonPhrasesWindow"_qs, u"VoucherPicturesWindow"_qs};
 
 } // namespace
 
@@ -223,6 +236,18 @@ private slots:
                                             u"透明标签4=版权所有：Tolvane 项目"_qs, u"邮标=联系我们：Tolvane 项目组"_qs,
                                             u"我明=技术支持：Tolvane 项目组"_qs};
         QTest::newRow("TipsWindow") << "TipsWindow" << QStringList {u"window=经验分享"_qs};
+        QTest::newRow("ReasonPhrasesWindow")
+            << "ReasonPhrasesWindow"
+            << QStringList {u"window=事由摘要设置"_qs, u"分组框1=事由摘要设置"_qs, u"标签1= 现金收入事由："_qs,
+                   u"框0:label= 现金收入事由："_qs, u"标签2= 现金支出事由："_qs, u"框1:label= 现金支出事由："_qs,
+                   u"标签3= 转帐收入事由："_qs, u"标签4= 转帐支出事由："_qs, u"标签7= 提取现金事由："_qs,
+                   u"框4:label= 提取现金事由："_qs, u"标签5= 存入银行事由："_qs, u"框5:label= 存入银行事由："_qs,
+                   u"新增按钮=新  增"_qs, u"删除按钮=删  除"_qs};
+        QTest::newRow("VoucherPicturesWindow")
+            << "VoucherPicturesWindow"
+            << QStringList {u"window="_qs, u"透明标签1=当前凭证编号：  "_qs, u"前按钮1=前一张"_qs, u"后按钮3=后一张"_qs,
+                   u"添加按钮5=添加"_qs, u"删除按钮2=删除"_qs, u"按钮1=左上"_qs, u"按钮3=缩放"_qs, u"按钮2=居中"_qs,
+                   u"按钮4=导出"_qs, u"按钮5=打印"_qs};
     }
 
     void texts()
@@ -273,6 +298,8 @@ private slots:
                                                  << "选择银行帐号按钮1";
         QTest::newRow("OpeningAdjustWindow") << "OpeningAdjustWindow"
                                              << "调整按钮";
+        QTest::newRow("ReasonPhrasesWindow") << "ReasonPhrasesWindow"
+                                             << "新增按钮";
     }
 
     void enterAndEscape()

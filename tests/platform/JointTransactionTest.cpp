@@ -131,7 +131,8 @@ private slots:
         {
             RecordTable::Transaction transaction(host, joined);
             QVERIFY2(transaction.isActive(), qPrintable(host.lastError()));
-            QVERIFY(joined.appendRecord({u"j3"_qs, 0.07}));
+            QVERIFY(joined.appendRecord({u"j3"_qs, 0.07, QByteArray("picture")}));
+            QCOMPARE(joined.readField(3).toByteArray(), QByteArray("picture"));
             joined.gotoRecord(1);
             QVERIFY(joined.rewriteRecord({u"j1新"_qs}));
             // The group's own writes read back inside it.
@@ -156,6 +157,8 @@ private slots:
         RecordTable reread;
         QVERIFY(reread.openTable(base(u"joined-"_qs + ending)));
         QCOMPARE(reread.recordCount(), kept ? 4 : 3);
+        reread.gotoRecord(3);
+        QCOMPARE(reread.readField(3).toByteArray(), kept ? QByteArray("picture") : QByteArray());
     }
 
     // A group that cannot span both tables is refused whole.

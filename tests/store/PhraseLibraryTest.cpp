@@ -1,0 +1,87 @@
+#include "store/PhraseLibrary.h"
+#include "FileBytes.h"
+#include "TestRegistry.h"
+#include "platform/WholeFile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+class PhraseLibraryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The kind's list as the file holds it at the moment of the add, whatever a window shows.
+    void addReadsTheKindAfreshAndKeepsTheOthers_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored"); // the kind's value afterwards
+        QTest::addColumn<QString>("message");
+
+        const int added = int(PhraseLibrary::AddOutcome::Added);
+        const int duplicate = int(PhraseLibrary::AddOutcome::Duplicate);
+        const int refused = int(PhraseLibrary::AddOutcome::Refused);
+        const int empty = int(PhraseLibrary::AddOutcome::Empty);
+        QTest::newRow("new phrase of kind 1") << 1 << QStringLiteral("买文具") << added
+                                              << QStringLiteral("办公费,买文具,") << QStringLiteral("资料增加成功");
+        QTest::newRow("first phrase of kind 3")
+            << 3 << QStringLiteral("付电费") << added << QStringLiteral("付电费,") << QStringLiteral("资料增加成功");
+        QTest::newRow("duplicate") << 1 << QStringLiteral("办公费") << duplicate << QStringLiteral("办公费,")
+                                   << QStringLiteral("同一内容已存在,添加失败");
+        QTest::newRow("comma") << 1 << QStringLiteral("水费,电费") << refused << QStringLiteral("办公费,")
+                               << QStringLiteral("“水费,电费”不能含有“,”或换行，添加失败");
+        QTest::newRow("line break") << 1 << QStringLiteral("水费\n电费") << refused << QStringLiteral("办公费,")
+                                    << QStringLiteral("“水费\n电费”不能含有“,”或换行，添加失败");
+        QTest::newRow("empty") << 1 << QString() << empty << QStringLiteral("办公费,") << QString();
+    }
+    void addReadsTheKindAfreshAndKeepsTheOthers()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, phrase);
+        QFETCH(int, outcome);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const PhraseLibrary library(dir.filePath(QStringLiteral("aa")));
+        QVERIFY(library.setPhrases(EntryKind::CashIn, {QStringLiteral("收房租"), QStringLiteral("收水费")}));
+        QVERIFY(library.setPhrases(EntryKind::CashOut, {QStringLiteral("办公费")}));
+
+        const PhraseLibrary::AddResult result = library.addPhrase(EntryKind(kind), phrase);
+        QCOMPARE(int(result.outcome), outcome);
+        QCOMPARE(result.message, message);
+        QCOMPARE(library.section().text(QString::number(kind)).value_or(QString()), stored);
+        QCOMPARE(library.section().text(QStringLiteral("0")), std::optional<QString>(QStringLiteral("收房租,收水费,")));
+        if (kind != 1)
+            QCOMPARE(library.section().text(QStringLiteral("1")), std::optional<QString>(QStringLiteral("办公费,")));
+    }
+
+    // The six lists of the phrases window land in one write; a failed write leaves the file as it was.
+    void allListsAreWrittenTogether()
+    {
+        QTemporaryDir dir;
+        const PhraseLibrary library(dir.filePath(QStringLiteral("aa")));
+        QVERIFY(library.setPhrases(EntryKind::CashIn, {QStringLiteral("收房租")}));
+        PhraseLibrary::Lists lists;
+        lists[1] = {QStringLiteral("办公费"), QStringLiteral("差旅费")};
+        QVERIFY(library.setAllPhrases(lists));
+        QCOMPARE(fileBytes(library.section().path()),
+            QByteArray("[zhk]\n0 = \n1 = 办公费,差旅费,\n2 = \n3 = \n4 = \n5 = \n"));
+        const QByteArray before = fileBytes(library.section().path());
+        lists[0] = {QStringLiteral("新的")};
+        {
+            const WholeFileFault fault(WholeFileFault::Step::Write);
+            QString error;
+            QVERIFY(!library.setAllPhrases(lists, &error));
+            QVERIFY(!error.isEmpty());
+        }
+        QCOMPARE(fileBytes(library.section().path()), before);
+    }
+};
+
+TOLVANE_TEST(PhraseLibraryTest)
+#include "PhraseLibraryTest.moc"
