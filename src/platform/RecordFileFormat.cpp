@@ -371,7 +371,8 @@ bool readCatalogue(const SqliteDatabase &db, const QString &file, QList<FieldSpe
     return true;
 }
 
-bool checkRecordsColumns(const SqliteDatabase &db, const QString &file, qsizetype fieldCount, QString *error)
+bool checkRecordsColumns(
+    const SqliteDatabase &db, const QString &file, qsizetype fieldCount, QString *error, int version)
 {
     const auto fail = [&](const QString &message) {
         *error = message;
@@ -404,8 +405,70 @@ bool checkRecordsColumns(const SqliteDatabase &db, const QString &file, qsizetyp
         = db.queryInteger("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='blobs'", &rc);
     if (rc != SQLITE_OK)
         return fail(readError(file, rc));
-    if (blobTables != 1)
+    if (blobTables != (version >= 2 ? 1 : 0))
         return fail(notOurs(file));
+    return true;
+}
+
+bool upgradeFromVersion1(const SqliteDatabase &db, const QString &file, QString *error)
+{
+    const auto refuse = [&](const QString &reason) {
+        *error = QStringLiteral(
+            "数据文件“%1”是早先版本的程序写的，要改写成现在的格式才能打开，但改写失败：%2。文件保持原样。")
+                     .arg(shown(file), reason);
+        return false;
+    };
+    QList<FieldSpec> fields;
+    const auto isVersion1Table = [&] {
+        return readCatalogue(db, file, fields, error) && checkRecordsColumns(db, file, fields.size(), error, 1);
+    };
+    if (db.isReadOnly())
+        return isVersion1Table() && refuse(cause(SQLITE_READONLY));
+    configure(db);
+    int rc = db.exec("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK)
+        return refuse(cause(rc));
+    const auto rollBack = [&](bool result) {
+        db.exec("ROLLBACK");
+        return result;
+    };
+    // Another copy of the program may have upgraded the file while this one waited for it.
+    const qint64 version = db.queryInteger("PRAGMA user_version", &rc);
+    if (rc != SQLITE_OK) {
+        *error = readError(file, rc);
+        return rollBack(false);
+    }
+    if (version == formatVersion)
+        return rollBack(true);
+    if (version != 1) {
+        *error = notOurs(file);
+        return rollBack(false);
+    }
+    if (!isVersion1Table())
+        return rollBack(false);
+    rc = db.exec(blobsTableSql);
+    for (int i = 0; rc == SQLITE_OK && i < fields.size(); ++i) {
+        if (fields[i].type != FieldType::Bytes)
+            continue;
+        // Only bytes that are not empty are stored, as the current format does.
+        const QByteArray c = column(i + 1);
+        const SqliteStatement move = db.prepare("INSERT INTO blobs(recno, field, data) SELECT recno, ?1, CAST(" + c
+                + " AS BLOB) FROM records WHERE length(" + c + ")>0",
+            &rc);
+        if (!move)
+            break;
+        sqlite3_bind_int(move.get(), 1, i + 1);
+        if ((rc = sqlite3_step(move.get())) != SQLITE_DONE)
+            break;
+        const QByteArray clear = "UPDATE records SET " + c + "=NULL WHERE " + c + " IS NOT NULL";
+        rc = db.exec(clear.constData());
+    }
+    if (rc == SQLITE_OK)
+        rc = db.exec(QByteArray("PRAGMA user_version=" + QByteArray::number(formatVersion)).constData());
+    if (rc == SQLITE_OK)
+        rc = db.exec("COMMIT");
+    if (rc != SQLITE_OK)
+        return rollBack(refuse(cause(rc)));
     return true;
 }
 

@@ -56,6 +56,13 @@ bool checkHeader(const QString &file, QString *error);
 // The catalogue and the records table's columns of an opened file. Reading the
 // catalogue again (after a rollback or a change elsewhere) keeps the fields' types: only names can change.
 bool readCatalogue(const SqliteDatabase &db, const QString &file, QList<FieldSpec> &fields, QString *error);
-bool checkRecordsColumns(const SqliteDatabase &db, const QString &file, qsizetype fieldCount, QString *error);
+// The records columns as the given version of the format has them (before version 2 there was no blobs table).
+bool checkRecordsColumns(
+    const SqliteDatabase &db, const QString &file, qsizetype fieldCount, QString *error, int version = formatVersion);
+
+// Rewrites a file of the format's version 1, which kept the bytes of Bytes fields in the records' own
+// columns, to the current version in one transaction: on any failure the file stays as it was. False, with
+// the reason in *error, for a file that is not a version-1 table of ours or that cannot be written.
+bool upgradeFromVersion1(const SqliteDatabase &db, const QString &file, QString *error);
 
 } // namespace tolvane::recordfile

@@ -40,7 +40,10 @@ bool RecordTable::Impl::open(const QString &path)
     const qint64 version = db.queryInteger("PRAGMA user_version", &queryRc);
     if (queryRc != SQLITE_OK)
         return fail(readError(file, queryRc));
-    if (version != formatVersion)
+    // Files of earlier builds are rewritten to the current format before anything else reads them.
+    if (QString error; version == 1 && !upgradeFromVersion1(db, file, &error))
+        return fail(error);
+    if (version != 1 && version != formatVersion)
         return fail(notOurs(file));
     changeWatch.start(db);
     if (!loadCatalogue())

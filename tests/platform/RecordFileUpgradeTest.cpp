@@ -1,4 +1,5 @@
 #include "FileBytes.h"
+#include "FullDisk.h"
 #include "ReadOnlyFolder.h"
 #include "TestRegistry.h"
 #include "platform/RecordTable.h"
@@ -150,14 +151,15 @@ private slots:
 
     void earlierFileThatCannotBeWrittenIsRefusedUntouched_data()
     {
-        QTest::addColumn<bool>("fileReadOnly");
-        QTest::newRow("read-only file") << true;
-        QTest::newRow("read-only folder") << false;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("read-only file") << "file";
+        QTest::newRow("read-only folder") << "folder";
+        QTest::newRow("full disk") << "full"; // the upgrade fails amid its writes
     }
 
     void earlierFileThatCannotBeWrittenIsRefusedUntouched()
     {
-        QFETCH(bool, fileReadOnly);
+        QFETCH(QString, kind);
         const QString made = dir.filePath(QStringLiteral("旧账"));
         QVERIFY(!makeEarlierFile(made).isEmpty());
         const QByteArray before = fileBytes(made + QStringLiteral(".edb"));
@@ -167,9 +169,16 @@ private slots:
         const QString folder = holder.filePath(QStringLiteral("只读"));
         QVERIFY(QDir().mkdir(folder));
         const QString path = folder + QStringLiteral("/旧账.edb");
-        // The superuser writes wherever permissions forbid it: for it both cases are a read-only mount.
+        // The superuser writes wherever permissions forbid it: for it both read-only cases are a read-only mount.
         std::optional<ReadOnlyFolder> readOnly;
-        if (fileReadOnly && geteuid() != 0) {
+        std::optional<FullDisk> full;
+        if (kind == u"full") {
+            full.emplace(folder);
+            if (!full->isMounted())
+                QSKIP(qPrintable(full->why()));
+            writeBytes(path, before);
+            QVERIFY(full->fill());
+        } else if (kind == u"file" && geteuid() != 0) {
             writeBytes(path, before);
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         } else {
