@@ -62,6 +62,10 @@ public:
     }
 };
 
+// What a print says when its printer or output file failed: the printer by its name, or the file a print
+// to a file went to. The cause, when known, comes first ("" when the printer only reported an error).
+QString printTargetFailure(const QString &cause, const QString &printerName, const QString &outputFile);
+
 // Stands in until the program installs its printing: every print fails with a message that says so.
 Printing &unavailablePrinting();
 

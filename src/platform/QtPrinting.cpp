@@ -27,10 +27,10 @@ template<typename Paint> PrintResult printWithPreview(QObject *window, const QSt
         [&error, &paint](QPrinter *target) { error = paint(*target); });
     if (dialog.exec() != QDialog::Accepted)
         return PrintResult::cancelled();
-    if (!error.isEmpty())
-        return PrintResult::failed(error);
-    if (printer.printerState() == QPrinter::Error)
-        return PrintResult::failed(QStringLiteral("打印失败：打印机报告了错误。"));
+    if (!error.isEmpty() || printer.printerState() == QPrinter::Error) {
+        const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+        return PrintResult::failed(printTargetFailure(error, printer.printerName(), file));
+    }
     return PrintResult::printed();
 }
 
