@@ -22,8 +22,11 @@ PrintResult Printing::printGridSequence(QObject *window, const GridSequence &gri
 {
     std::vector<GridReport> all;
     all.reserve(grids.count);
-    for (std::size_t i = 0; i < grids.count; ++i)
+    for (std::size_t i = 0; i < grids.count; ++i) {
         all.push_back(grids.grid(i));
+        if (const QString failure = grids.failureSoFar(); !failure.isEmpty())
+            return PrintResult::failed(failure);
+    }
     return printGrids(window, all, documentName);
 }
 

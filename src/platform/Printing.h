@@ -35,6 +35,12 @@ struct GridSequence
 {
     std::size_t count = 0;
     std::function<GridReport(std::size_t index)> grid;
+    // What went wrong making the grids so far, "" while all is well (may be left out): the print stops at
+    // the first grid after which it says something, and fails with that text, so that no grid made of
+    // what could not be read goes out as if it were right.
+    std::function<QString()> failure;
+
+    QString failureSoFar() const { return failure ? failure() : QString(); }
 };
 
 // Every print goes through this seam: the program shows a print preview and the print dialog over the
