@@ -8,7 +8,7 @@ namespace tolvane {
 void exportJournalList(JournalModel &journal, Prompter &prompter, FileChooser &files, Progress &progress)
 {
     const JournalPeriodList list(journal);
-    exportListViewToExcel(list, prompter, files, progress);
+    exportListViewToExcel(list, prompter, files, progress, [&list] { return list.readFailure(); });
 }
 
 } // namespace tolvane

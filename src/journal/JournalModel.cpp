@@ -23,6 +23,40 @@ QString accountCell(const QString &stored)
     return isZeroAmountText(stored) ? QString() : stored;
 }
 
+// Reads fields of the table's current record and keeps what the first read that failed said: a record
+// that cannot be read (damage on disk) reads as empty fields, which must not pass for what it holds.
+class CheckedReader
+{
+public:
+    CheckedReader(const RecordTable &table, QString &failure) : m_table(table), m_failure(failure) { }
+
+    QVariant field(int number) const
+    {
+        QVariant value = m_table.readField(number);
+        if (!value.isValid() && m_failure.isEmpty())
+            m_failure = m_table.lastError().isEmpty() ? QStringLiteral("数据读取失败。") : m_table.lastError();
+        return value;
+    }
+    QString text(int number) const { return field(number).toString(); }
+    Money amount(int number) const
+    {
+        if (const std::optional<QByteArrayView> bytes = m_table.readTextBytes(number))
+            return Money::parse(*bytes);
+        return Money::parse(text(number));
+    }
+
+private:
+    const RecordTable &m_table;
+    QString &m_failure;
+};
+
+// Keeps the first failure of a read into the caller's text, when the caller asked for it.
+void keepFailure(QString *into, const QString &failure)
+{
+    if (into && into->isEmpty())
+        *into = failure;
+}
+
 } // namespace
 
 JournalModel::JournalModel(RecordTable &table, QString periodPath, Access access)
@@ -86,54 +120,55 @@ QString JournalModel::showPage(const QString &typed)
 
 void JournalModel::fillJournalPage(const PageRange &range)
 {
-    m_page = readRange(range);
+    QString failure;
+    m_page = readRange(range, failure);
 }
 
-JournalPage JournalModel::readRange(const PageRange &range)
+JournalPage JournalModel::readRange(const PageRange &range, QString &failure)
 {
     JournalPage page;
     EntryAmounts pageSums;
+    const CheckedReader read(m_table, failure);
     if (range.rowCount > 0) {
         page.rows.reserve(range.rowCount);
         m_table.gotoRecord(range.firstRecord);
         for (qint64 r = 0; r < range.rowCount && !m_table.isPastEnd(); ++r, m_table.skipRecords()) {
-            const EntryAmounts amounts = readEntryAmounts(m_table);
-            pageSums.cashIn += amounts.cashIn;
-            pageSums.cashOut += amounts.cashOut;
-            pageSums.bankIn += amounts.bankIn;
-            pageSums.bankOut += amounts.bankOut;
-            page.rows << readRow();
+            pageSums.cashIn += read.amount(JournalField::CashIn);
+            pageSums.cashOut += read.amount(JournalField::CashOut);
+            pageSums.bankIn += read.amount(JournalField::BankIn);
+            pageSums.bankOut += read.amount(JournalField::BankOut);
+            page.rows << readRow(failure);
         }
     }
     page.subtotal = subtotalRow(pageSums);
     return page;
 }
 
-JournalPage JournalModel::readPage(qint64 page)
+JournalPage JournalModel::readPage(qint64 page, QString *failure)
 {
-    return readRange(m_paging.rangeOfPage(page));
+    QString read;
+    JournalPage shown = readRange(m_paging.rangeOfPage(page), read);
+    keepFailure(failure, read);
+    return shown;
 }
 
-JournalRow JournalModel::readRow() const
+JournalRow JournalModel::readRow(QString &failure) const
 {
     const int accounts = m_settings.journalBankCount();
+    const CheckedReader read(m_table, failure);
     JournalRow row;
     row.recordNumber = m_table.recordNumber();
     QStringList &cells = row.cells;
     cells.reserve(JournalColumn::count(accounts));
-    cells << QString::number(m_table.readField(JournalField::EntryNumber).toLongLong())
-          << readTextField(m_table, JournalField::Reason) << amountCell(readTextField(m_table, JournalField::CashIn))
-          << amountCell(readTextField(m_table, JournalField::CashOut))
-          << readAmountField(m_table, JournalField::CashBalance).toListCell()
-          << amountCell(readTextField(m_table, JournalField::BankIn))
-          << amountCell(readTextField(m_table, JournalField::BankOut))
-          << readAmountField(m_table, JournalField::BankBalance).toListCell()
-          << toDateText(m_table.readField(JournalField::Date).toDateTime().date())
-          << readTextField(m_table, JournalField::Status);
+    cells << QString::number(read.field(JournalField::EntryNumber).toLongLong()) << read.text(JournalField::Reason)
+          << amountCell(read.text(JournalField::CashIn)) << amountCell(read.text(JournalField::CashOut))
+          << read.amount(JournalField::CashBalance).toListCell() << amountCell(read.text(JournalField::BankIn))
+          << amountCell(read.text(JournalField::BankOut)) << read.amount(JournalField::BankBalance).toListCell()
+          << toDateText(read.field(JournalField::Date).toDateTime().date()) << read.text(JournalField::Status);
     for (int k = 1; k <= accounts; ++k) {
-        cells << accountCell(readTextField(m_table, JournalField::accountIn(k)))
-              << accountCell(readTextField(m_table, JournalField::accountOut(k)))
-              << accountCell(readTextField(m_table, JournalField::accountBalance(k)));
+        cells << accountCell(read.text(JournalField::accountIn(k)))
+              << accountCell(read.text(JournalField::accountOut(k)))
+              << accountCell(read.text(JournalField::accountBalance(k)));
     }
     return row;
 }
@@ -164,13 +199,16 @@ const JournalPage &JournalModel::showPageOf(qint64 record)
     return m_page;
 }
 
-JournalRow JournalModel::rowOfRecord(qint64 record)
+JournalRow JournalModel::rowOfRecord(qint64 record, QString *failure)
 {
+    QString read;
     m_table.gotoRecord(record);
-    return readRow();
+    JournalRow row = readRow(read);
+    keepFailure(failure, read);
+    return row;
 }
 
-JournalRow JournalModel::wholePeriodSubtotal()
+JournalRow JournalModel::wholePeriodSubtotal(QString *failure)
 {
     EntryAmounts sums;
     const int fields[] = {JournalField::CashIn, JournalField::CashOut, JournalField::BankIn, JournalField::BankOut};
@@ -180,8 +218,8 @@ JournalRow JournalModel::wholePeriodSubtotal()
         sums.bankIn += Money::parse(texts[2]);
         sums.bankOut += Money::parse(texts[3]);
     };
-    if (m_paging.journalRecordCount() > 0)
-        m_table.scanTextFields(1, m_paging.journalRecordCount(), fields, add);
+    if (m_paging.journalRecordCount() > 0 && !m_table.scanTextFields(1, m_paging.journalRecordCount(), fields, add))
+        keepFailure(failure, m_table.lastError());
     return subtotalRow(sums);
 }
 

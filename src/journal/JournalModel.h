@@ -93,12 +93,14 @@ public:
     // The page that holds the record.
     const JournalPage &showPageOf(qint64 record);
     // Page p (1..journalPageCount) as the page views show it, read without changing the page shown.
-    JournalPage readPage(qint64 page);
+    // failure, when given, receives what could not be read (damage among the records): the page is then
+    // not what the table holds.
+    JournalPage readPage(qint64 page, QString *failure = nullptr);
     // Every record of the period as one page holding them all would show it, read without changing the
     // page shown: the row of a record (1..recordCount), and that page's subtotal row, whose cash and bank
-    // cells sum the whole period.
-    JournalRow rowOfRecord(qint64 record);
-    JournalRow wholePeriodSubtotal();
+    // cells sum the whole period. failure as for readPage.
+    JournalRow rowOfRecord(qint64 record, QString *failure = nullptr);
+    JournalRow wholePeriodSubtotal(QString *failure = nullptr);
 
     // The entry being typed and its save, modify and delete (see JournalEntries). The window writes what
     // the cashier types into the draft.
@@ -135,8 +137,8 @@ public:
 private:
     QStringList readPeriod();
     void fillJournalPage(const PageRange &range);
-    JournalPage readRange(const PageRange &range);
-    JournalRow readRow() const;
+    JournalPage readRange(const PageRange &range, QString &failure);
+    JournalRow readRow(QString &failure) const;
     JournalRow subtotalRow(const EntryAmounts &pageSums) const;
     QString reportOnce(const QStringList &problems);
 

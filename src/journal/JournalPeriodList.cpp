@@ -28,7 +28,8 @@ int JournalPeriodList::columnCount(const QModelIndex &parent) const
 const JournalRow &JournalPeriodList::rowAt(int row) const
 {
     if (row != m_cachedRow) {
-        m_cached = row < m_records ? m_journal.rowOfRecord(row + 1) : m_journal.wholePeriodSubtotal();
+        m_cached = row < m_records ? m_journal.rowOfRecord(row + 1, &m_readFailure)
+                                   : m_journal.wholePeriodSubtotal(&m_readFailure);
         m_cachedRow = row;
     }
     return m_cached;

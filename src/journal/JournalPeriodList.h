@@ -24,6 +24,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // What could not be read of the rows asked for so far (damage among the records), "" when all could.
+    const QString &readFailure() const { return m_readFailure; }
+
 private:
     const JournalRow &rowAt(int row) const;
 
@@ -32,6 +35,7 @@ private:
     QStringList m_titles;
     mutable int m_cachedRow = -1;
     mutable JournalRow m_cached;
+    mutable QString m_readFailure;
 };
 
 } // namespace tolvane

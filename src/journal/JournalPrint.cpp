@@ -46,15 +46,22 @@ JournalPrintHeading JournalPrintHeading::of(JournalModel &journal)
     const PeriodSettings settings = PeriodSettings::ofPeriodPath(journal.periodPath());
     RecordTable &table = journal.table();
     table.gotoLast();
-    const QString lastDate
-        = table.isPastEnd() ? QString() : toDateText(table.readField(JournalField::Date).toDateTime().date());
+    QString lastDate;
+    QString failure;
+    if (!table.isPastEnd()) {
+        const QVariant date = table.readField(JournalField::Date);
+        if (!date.isValid())
+            failure = table.lastError();
+        lastDate = toDateText(date.toDateTime().date());
+    }
     return {settings.text(PeriodSettings::unitName).value_or(QString()) + QStringLiteral("出纳明细账"),
-        settings.text(PeriodSettings::startDate).value_or(QString()) + QStringLiteral("至") + lastDate};
+        settings.text(PeriodSettings::startDate).value_or(QString()) + QStringLiteral("至") + lastDate, failure};
 }
 
-GridReport buildJournalPrintPage(JournalModel &journal, const JournalPrintHeading &heading, qint64 page)
+GridReport buildJournalPrintPage(
+    JournalModel &journal, const JournalPrintHeading &heading, qint64 page, QString *failure)
 {
-    const JournalPage rows = journal.readPage(page);
+    const JournalPage rows = journal.readPage(page, failure);
     const QStringList titles
         = journalColumnTitles(journal.multiBankAccounts() ? journal.bankAccountNames() : QStringList());
     const int n = int(titles.size());
@@ -111,9 +118,16 @@ void printAllJournalPages(JournalModel &journal, Printing &printing, QObject *wi
     if (pages <= 0)
         return;
     const JournalPrintHeading heading = JournalPrintHeading::of(journal);
+    QString readFailure = heading.readFailure;
+    const auto failed
+        = [&readFailure] { return readFailure.isEmpty() ? QString() : QStringLiteral("打印失败：") + readFailure; };
+    if (!readFailure.isEmpty()) {
+        prompter.message(failed(), MessageFlag::IconStop, QStringLiteral("错误"));
+        return;
+    }
     // Each page is made as the print reaches it, so that a long period is never held whole.
     const GridSequence grids {std::size_t(pages),
-        [&journal, &heading](std::size_t i) { return buildJournalPrintPage(journal, heading, qint64(i) + 1); }};
+        [&](std::size_t i) { return buildJournalPrintPage(journal, heading, qint64(i) + 1, &readFailure); }, failed};
     const PrintResult result = printing.printGridSequence(window, grids, heading.title);
     if (result.isFailed())
         prompter.message(result.error, MessageFlag::IconStop, QStringLiteral("错误"));

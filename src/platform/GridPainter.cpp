@@ -338,7 +338,7 @@ QSizeF paintArea(const QPagedPaintDevice &device)
 
 QString GridPainter::paintGrids(QPagedPaintDevice &device, const std::vector<GridReport> &grids)
 {
-    return paintGridSequence(device, {grids.size(), [&grids](std::size_t i) { return grids[i]; }});
+    return paintGridSequence(device, {grids.size(), [&grids](std::size_t i) { return grids[i]; }, {}});
 }
 
 QString GridPainter::paintGridSequence(QPagedPaintDevice &device, const GridSequence &grids)
@@ -346,6 +346,8 @@ QString GridPainter::paintGridSequence(QPagedPaintDevice &device, const GridSequ
     QPainter painter;
     for (std::size_t i = 0; i < grids.count; ++i) {
         const GridReport grid = grids.grid(i);
+        if (const QString failure = grids.failureSoFar(); !failure.isEmpty())
+            return failure;
         if (grid.gridRowCount() == 0 || grid.gridColumnCount() == 0)
             continue;
         applyPageLayout(device, pageLayoutFor(grid.readPageSettings()));

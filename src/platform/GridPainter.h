@@ -21,7 +21,8 @@ public:
     // Paints the grids one after another, each from a new page. Returns "" or what went wrong (the device
     // could not be painted on: a printer that fails, a file that cannot be written).
     static QString paintGrids(QPagedPaintDevice &device, const std::vector<GridReport> &grids);
-    // The same with grids made one at a time: each is painted and let go before the next is made.
+    // The same with grids made one at a time: each is painted and let go before the next is made. Stops
+    // with the sequence's failure once it says something.
     static QString paintGridSequence(QPagedPaintDevice &device, const GridSequence &grids);
     // One picture scaled to fit the page between margins of 10 mm.
     static QString paintImage(QPagedPaintDevice &device, const QImage &image);

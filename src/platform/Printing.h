@@ -35,6 +35,12 @@ struct GridSequence
 {
     std::size_t count = 0;
     std::function<GridReport(std::size_t index)> grid;
+    // What went wrong making the grids so far, "" while all is well (may be left out): the print stops at
+    // the first grid after which it says something, and fails with that text, so that no grid made of
+    // what could not be read goes out as if it were right.
+    std::function<QString()> failure;
+
+    QString failureSoFar() const { return failure ? failure() : QString(); }
 };
 
 // Every print goes through this seam: the program shows a print preview and the print dialog over the
@@ -61,6 +67,10 @@ public:
         return printGrids(window, {grid}, documentName);
     }
 };
+
+// What a print says when its printer or output file failed: the printer by its name, or the file a print
+// to a file went to. The cause, when known, comes first ("" when the printer only reported an error).
+QString printTargetFailure(const QString &cause, const QString &printerName, const QString &outputFile);
 
 // Stands in until the program installs its printing: every print fails with a message that says so.
 Printing &unavailablePrinting();

@@ -12,8 +12,12 @@ namespace tolvane {
 namespace {
 
 // The preview paints once for the screen and once more, after the print dialog, for the printer or file the
-// user chose; what that last paint says is the job's outcome.
-template<typename Paint> PrintResult printWithPreview(QObject *window, const QString &documentName, Paint paint)
+// user chose; what that last paint says is the job's outcome. A content failure (what the grids are made of
+// could not be read) closes the preview at once, before anything can be printed, and is the outcome as it
+// stands, without a printer named.
+template<typename Paint>
+PrintResult printWithPreview(
+    QObject *window, const QString &documentName, Paint paint, const std::function<QString()> &contentFailure = {})
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentName.isEmpty() ? QStringLiteral("Tolvane") : documentName);
@@ -23,14 +27,23 @@ template<typename Paint> PrintResult printWithPreview(QObject *window, const QSt
     dialog.setWindowTitle(
         documentName.isEmpty() ? QStringLiteral("打印预览") : documentName + QStringLiteral(" - 打印预览"));
     QString error;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-        [&error, &paint](QPrinter *target) { error = paint(*target); });
-    if (dialog.exec() != QDialog::Accepted)
+    QString failedContent;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
+        error = paint(*target);
+        if (failedContent.isEmpty() && contentFailure)
+            failedContent = contentFailure();
+        if (!failedContent.isEmpty())
+            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
+    });
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!failedContent.isEmpty())
+        return PrintResult::failed(failedContent);
+    if (!accepted)
         return PrintResult::cancelled();
-    if (!error.isEmpty())
-        return PrintResult::failed(error);
-    if (printer.printerState() == QPrinter::Error)
-        return PrintResult::failed(QStringLiteral("打印失败：打印机报告了错误。"));
+    if (!error.isEmpty() || printer.printerState() == QPrinter::Error) {
+        const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+        return PrintResult::failed(printTargetFailure(error, printer.printerName(), file));
+    }
     return PrintResult::printed();
 }
 
@@ -51,7 +64,8 @@ PrintResult QtPrinting::printGridSequence(QObject *window, const GridSequence &g
     if (grids.count == 0)
         return PrintResult::printed();
     return printWithPreview(
-        window, documentName, [&grids](QPrinter &printer) { return GridPainter::paintGridSequence(printer, grids); });
+        window, documentName, [&grids](QPrinter &printer) { return GridPainter::paintGridSequence(printer, grids); },
+        grids.failure);
 }
 
 PrintResult QtPrinting::printImage(QObject *window, const QImage &image, const QString &documentName)

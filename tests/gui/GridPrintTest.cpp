@@ -7,10 +7,12 @@
 #include "platform/PdfPrinter.h"
 #include "platform/QtPrinting.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 using namespace tolvane;
@@ -277,6 +279,32 @@ private slots:
         QCOMPARE(parent, &window);
         QVERIFY(printing.printGrids(&window, {}, {}).isPrinted()); // nothing to print: no dialog
         QCOMPARE(watcher.seen.size(), 1);
+    }
+
+    // Grids that could not be made right close the preview before anything can be printed, and the print
+    // fails with what went wrong, naming no printer.
+    void thePreviewClosesOnGridsThatFail()
+    {
+        QWidget window;
+        window.show();
+        ModalWatcher watcher;
+        watcher.then([](QDialog *dialog) { QTimer::singleShot(3000, dialog, &QDialog::reject); }); // not at once
+        QString failure;
+        const GridSequence grids {2,
+            [&failure](std::size_t i) {
+                if (i == 1)
+                    failure = QStringLiteral("打印失败：读不出第2页");
+                GridReport grid;
+                grid.resetGrid(1, 1);
+                grid.writeCell(1, 1, QStringLiteral("x"));
+                return grid;
+            },
+            [&failure] { return failure; }};
+        QElapsedTimer took;
+        took.start();
+        const PrintResult result = QtPrinting().printGridSequence(&window, grids, QStringLiteral("出纳明细账"));
+        QCOMPARE(result.error, QStringLiteral("打印失败：读不出第2页"));
+        QVERIFY2(took.elapsed() < 2500, "the preview stayed open");
     }
 
     void aPictureFillsOnePage()

@@ -97,20 +97,40 @@ private slots:
         QCOMPARE(f.list()->rowCount(), 5 + 1);
     }
 
-    // A sequence of grids is printed as it is made: each grid asked for once, in order, each from a new page.
+    // A sequence of grids is printed as it is made: each grid asked for once, in order, each from a new page;
+    // a grid that could not be made right stops the print with what went wrong.
+    void gridSequencePrintsEachGridAsItIsMade_data()
+    {
+        QTest::addColumn<int>("failingGrid"); // -1: none
+        QTest::newRow("all made") << -1;
+        QTest::newRow("the second fails") << 1;
+    }
+
     void gridSequencePrintsEachGridAsItIsMade()
     {
+        QFETCH(int, failingGrid);
         QTemporaryDir dir;
         PdfPrinter printer(dir.filePath(QStringLiteral("sequence.pdf")));
         QList<std::size_t> asked;
-        const GridSequence grids {3, [&asked](std::size_t i) {
-                                      asked << i;
-                                      GridReport grid;
-                                      grid.resetGrid(1, 1);
-                                      grid.writeCell(1, 1, QStringLiteral("第%1张").arg(i + 1));
-                                      return grid;
-                                  }};
-        QVERIFY(printer.printGridSequence(nullptr, grids, QStringLiteral("序列")).isPrinted());
+        QString failure;
+        const GridSequence grids {3,
+            [&](std::size_t i) {
+                asked << i;
+                if (int(i) == failingGrid)
+                    failure = QStringLiteral("读不出第%1张").arg(i + 1);
+                GridReport grid;
+                grid.resetGrid(1, 1);
+                grid.writeCell(1, 1, QStringLiteral("第%1张").arg(i + 1));
+                return grid;
+            },
+            [&failure] { return failure; }};
+        const PrintResult result = printer.printGridSequence(nullptr, grids, QStringLiteral("序列"));
+        if (failingGrid >= 0) {
+            QCOMPARE(result.error, QStringLiteral("读不出第2张"));
+            QCOMPARE(asked, (QList<std::size_t> {0, 1}));
+            return;
+        }
+        QVERIFY(result.isPrinted());
         QCOMPARE(asked, (QList<std::size_t> {0, 1, 2}));
         QCOMPARE(pdfPageCount(printer.files.value(0)), 3);
         QVERIFY(pdfText(printer.files.value(0), 3).contains(QStringLiteral("第3张")));

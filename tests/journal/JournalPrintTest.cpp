@@ -209,6 +209,22 @@ private slots:
         QCOMPARE(p.period.tableBytes(), tableBefore);
     }
 
+    // Records that cannot be read (damage on disk) stop the print before any page goes out: the failure is
+    // said, never pages of empty cells.
+    void unreadableRecordsPrintNothing()
+    {
+        PrintedPeriod p(3000);
+        QVERIFY(p.period.damageMiddlePage());
+        RecordingPrinting printing;
+        printAllJournalPages(p.journal, printing, nullptr, p.run.prompter);
+        QCOMPARE(printing.jobs.size(), size_t(0));
+        QCOMPARE(p.run.prompter.shown.size(), 1);
+        const QString text = p.run.prompter.lastText();
+        QVERIFY2(
+            text.startsWith(QStringLiteral("打印失败：")) && text.contains(QStringLiteral("已损坏")), qPrintable(text));
+        QCOMPARE(p.run.prompter.shown.last().flags, 16);
+    }
+
     void emptyPeriodPrintsNothing()
     {
         PrintedPeriod p(0);

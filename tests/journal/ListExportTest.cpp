@@ -178,6 +178,30 @@ private slots:
         QCOMPARE(int(journal.shownPage().rows.size()), rowsBefore);
     }
 
+    // Records that cannot be read (damage on disk) fail the journal's export with the reason: never a file
+    // of empty cells reported as exported.
+    void unreadableRecordsFailTheJournalExport()
+    {
+        TempRunDirectory run;
+        JournalPeriod period(run);
+        QVERIFY(fillThreeAccounts(period, 3000, {}));
+        JournalModel journal(period.table(), period.path());
+        QVERIFY(journal.reload().isEmpty());
+        journal.showLastPage();
+        QVERIFY(period.damageMiddlePage());
+
+        const QString file = run.file(QStringLiteral("出纳.xlsx"));
+        run.fileChooser.paths.enqueue(file);
+        ScriptedProgress progress;
+        exportJournalList(journal, run.prompter, run.fileChooser, progress);
+        QCOMPARE(run.prompter.shown.size(), 1);
+        const QString text = run.prompter.lastText();
+        QVERIFY2(text.startsWith(QStringLiteral("数据导出失败：")) && text.contains(QStringLiteral("已损坏")),
+            qPrintable(text));
+        QCOMPARE(progress.finished, 1);
+        QVERIFY(!QFile::exists(file));
+    }
+
     // Any list: the titles go with the first row, so a list without rows gives a sheet without cells; the
     // columns go on past "Z"; every cell is a text cell, whatever it looks like.
     void listsKeepTheirShapeAndTexts_data()

@@ -151,6 +151,19 @@ bool JournalPeriod::refuseAppends()
         "CREATE TRIGGER refuse_append BEFORE INSERT ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
 }
 
+bool JournalPeriod::damageMiddlePage()
+{
+    RecordTable &table = m_run.state->periodTable;
+    const QString name = table.tableName();
+    table.closeTable();
+    constexpr qint64 pageSize = 4096;
+    QFile file(tableFile());
+    const bool damaged = file.open(QIODevice::ReadWrite) && file.seek(file.size() / pageSize / 2 * pageSize)
+        && file.write(QByteArray(pageSize, '\xff')) == pageSize;
+    file.close();
+    return table.openTable(name) && damaged;
+}
+
 bool JournalPeriod::refuseRewritesFrom(qint64 record)
 {
     return runOnFile(m_run.state->periodTable, tableFile(),

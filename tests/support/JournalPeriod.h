@@ -60,6 +60,10 @@ public:
     bool refuseAppends();
     bool refuseRewritesFrom(qint64 record);
     bool allowWrites();
+    // Overwrites a page in the middle of the table's file with bytes no page holds, as damage on disk does;
+    // the table is closed for it and opened again. For a table of some thousand records, so that the page
+    // holds records.
+    bool damageMiddlePage();
     // Runs SQL on the table's file past the engine, as another program or damage would change it (the
     // records table is "records" with a column cN per field N, the fields are in "catalogue").
     bool runSql(const QByteArray &sql);
