@@ -127,7 +127,7 @@ void ReasonPhrasesWindow::onDeleteClicked()
 
 void ReasonPhrasesWindow::addPhraseIfNew(QComboBox *box)
 {
-    const QString text = box->currentText();
+    const QString text = PhraseLibrary::storedForm(box->currentText());
     if (text.isEmpty())
         return;
     if (const QString problem = PhraseLibrary::phraseProblem(text); !problem.isEmpty()) {

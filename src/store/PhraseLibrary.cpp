@@ -53,8 +53,15 @@ QString PhraseLibrary::phraseProblem(const QString &phrase)
     return QStringLiteral("“%1”不能含有“,”或换行，添加失败").arg(phrase);
 }
 
-PhraseLibrary::AddResult PhraseLibrary::addPhrase(EntryKind kind, const QString &phrase) const
+// The file drops the spaces around a value, so a phrase is kept without them: it then comes back as added.
+QString PhraseLibrary::storedForm(const QString &typed)
 {
+    return typed.trimmed();
+}
+
+PhraseLibrary::AddResult PhraseLibrary::addPhrase(EntryKind kind, const QString &typed) const
+{
+    const QString phrase = storedForm(typed);
     if (phrase.isEmpty())
         return {AddOutcome::Empty, QString()};
     if (const QString problem = phraseProblem(phrase); !problem.isEmpty())

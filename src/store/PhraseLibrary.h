@@ -35,8 +35,10 @@ public:
     };
     // Adds the phrase at the end of the kind's list as the file holds it now, and writes the list back: a
     // list shown elsewhere never replaces it. An empty phrase adds nothing and says nothing; one that is
-    // there already, or holds "," or a line break, is refused.
-    AddResult addPhrase(EntryKind kind, const QString &phrase) const;
+    // there already, or holds "," or a line break, is refused. Spaces around it are not kept.
+    AddResult addPhrase(EntryKind kind, const QString &typed) const;
+    // The phrase as it is stored and read back: without spaces around it ("" for spaces alone).
+    static QString storedForm(const QString &typed);
     // The refusal of a phrase typed for the list (it holds "," or a line break), or "".
     static QString phraseProblem(const QString &phrase);
     static QString duplicateMessage() { return QStringLiteral("同一内容已存在,添加失败"); }

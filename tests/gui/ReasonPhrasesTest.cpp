@@ -126,6 +126,23 @@ private slots:
         QCOMPARE(f.storedAll(), (QStringList {u"收房租,"_qs, u"办公费,差旅费,"_qs, u""_qs, u""_qs, u""_qs, u""_qs}));
     }
 
+    // Spaces around a phrase are not kept, as the file would drop them: spaces alone add nothing and never
+    // come back as an empty phrase, and a phrase with them is found as the one that is there.
+    void spacesAroundAPhraseAreNotKept()
+    {
+        Phrases f;
+        f.openPhrases();
+        f.box(2)->setEditText(QStringLiteral("   "));
+        f.box(1)->setEditText(QStringLiteral(" 办公费"));
+        f.box(3)->setEditText(QStringLiteral(" 付电费 "));
+        f.click("新增按钮");
+        QCOMPARE(f.run.prompter.texts(), (QStringList {u"同一内容已存在,添加失败"_qs, u"资料增加成功"_qs}));
+        QCOMPARE(f.box(2)->count(), 0);
+        f.phrasesWindow->close();
+        QCOMPARE(
+            f.storedAll(), (QStringList {u"收房租,"_qs, u"办公费,差旅费,"_qs, u""_qs, u"付电费,"_qs, u""_qs, u""_qs}));
+    }
+
     // The reason box still offers kind 1's phrases when a row of kind 0 is chosen; the reason goes to kind 0's
     // list as stored, and kind 1's list stays as it was.
     void addingTheReasonKeepsTheOtherKinds()

@@ -60,6 +60,31 @@ private slots:
             QCOMPARE(library.section().text(QStringLiteral("1")), std::optional<QString>(QStringLiteral("办公费,")));
     }
 
+    // The file does not keep the spaces around a value: a phrase is stored without them, so that what was
+    // added comes back as it was, is found again as a duplicate, and spaces alone never give an empty phrase.
+    void surroundingSpacesAreNotKept_data()
+    {
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<QStringList>("phrases"); // the kind's list after adding the phrase twice
+        QTest::addColumn<int>("second");
+        QTest::newRow("leading space") << QStringLiteral(" 出差") << QStringList {QStringLiteral("出差")}
+                                       << int(PhraseLibrary::AddOutcome::Duplicate);
+        QTest::newRow("spaces only") << QStringLiteral("   ") << QStringList() << int(PhraseLibrary::AddOutcome::Empty);
+        QTest::newRow("ideographic spaces")
+            << QStringLiteral("\u3000\u3000") << QStringList() << int(PhraseLibrary::AddOutcome::Empty);
+    }
+    void surroundingSpacesAreNotKept()
+    {
+        QFETCH(QString, phrase);
+        QFETCH(QStringList, phrases);
+        QFETCH(int, second);
+        QTemporaryDir dir;
+        const PhraseLibrary library(dir.filePath(QStringLiteral("aa")));
+        library.addPhrase(EntryKind::CashOut, phrase);
+        QCOMPARE(int(library.addPhrase(EntryKind::CashOut, phrase).outcome), second);
+        QCOMPARE(library.phrases(EntryKind::CashOut), phrases);
+    }
+
     // The six lists of the phrases window land in one write; a failed write leaves the file as it was.
     void allListsAreWrittenTogether()
     {
