@@ -4,8 +4,10 @@
 #include "books/BankAccountChoiceWindow.h"
 #include "closing/AboutWindow.h"
 #include "closing/ApproveClosingWindow.h"
+#include "closing/BackupWindow.h"
 #include "closing/CalculatorWindow.h"
 #include "closing/OpeningAdjustWindow.h"
+#include "closing/RestoreWindow.h"
 #include "closing/TipsWindow.h"
 #include "journal/JournalExport.h"
 #include "journal/JournalListModel.h"
@@ -226,8 +228,10 @@ void JournalWindow::buildMenus()
     connect(m_maintenanceMenu->addAction(QStringLiteral("期初调整")), &QAction::triggered, this,
         &JournalWindow::onOpeningAdjustMenu);
     placeholder(m_maintenanceMenu, QStringLiteral("事由摘要"));
-    placeholder(m_maintenanceMenu, QStringLiteral("数据备份"));
-    placeholder(m_maintenanceMenu, QStringLiteral("恢复数据"));
+    connect(m_maintenanceMenu->addAction(QStringLiteral("数据备份")), &QAction::triggered, this,
+        &JournalWindow::onBackupMenu);
+    connect(m_maintenanceMenu->addAction(QStringLiteral("恢复数据")), &QAction::triggered, this,
+        &JournalWindow::onRestoreMenu);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助"));
     connect(help->addAction(QStringLiteral("关于")), &QAction::triggered, this, &JournalWindow::onAboutMenu);
@@ -483,6 +487,18 @@ void JournalWindow::rebuildFromOpenings()
 void JournalWindow::onOpeningAdjustMenu()
 {
     OpeningAdjustWindow window(m_state, *this, this);
+    window.exec();
+}
+
+void JournalWindow::onBackupMenu()
+{
+    BackupWindow window(m_state, this);
+    window.exec();
+}
+
+void JournalWindow::onRestoreMenu()
+{
+    RestoreWindow window(m_state, this);
     window.exec();
 }
 

@@ -56,6 +56,8 @@ public:
 public slots:
     void onQuitMenu();
     void onOpeningAdjustMenu();
+    void onBackupMenu();
+    void onRestoreMenu();
     void onPeriodEndClosingMenu();
     void onCalculatorClicked();
     void onAboutMenu();

@@ -16,8 +16,10 @@
 #include "books/SignInWindow.h"
 #include "books/UserAccounts.h"
 #include "closing/AboutWindow.h"
+#include "closing/BackupWindow.h"
 #include "closing/CalculatorWindow.h"
 #include "closing/OpeningAdjustWindow.h"
+#include "closing/RestoreWindow.h"
 #include "closing/TipsWindow.h"
 #include "journal/JournalWindow.h"
 #include "store/PasswordDigest.h"
@@ -88,6 +90,10 @@ public:
             window = new AboutWindow;
         else if (kind == QLatin1String("TipsWindow"))
             window = new TipsWindow;
+        else if (kind == QLatin1String("BackupWindow"))
+            window = new BackupWindow(state);
+        else if (kind == QLatin1String("RestoreWindow"))
+            window = new RestoreWindow(state);
         if (!window)
             qFatal("no window %s", qPrintable(kind));
         window->show();
@@ -111,7 +117,8 @@ public:
 const QStringList builtWindows {u"SignInWindow"_qs, u"AddUserWindow"_qs, u"ChangePasswordWindow"_qs,
     u"DeleteUserWindow"_qs, u"BookChooserWindow"_qs, u"DeletePeriodWindow"_qs, u"NewBookWindow"_qs,
     u"NewPeriodWindow"_qs, u"AddBankAccountWindow"_qs, u"BankAccountsWindow"_qs, u"BankAccountChoiceWindow"_qs,
-    u"OpeningAdjustWindow"_qs, u"JournalWindow"_qs, u"CalculatorWindow"_qs, u"AboutWindow"_qs, u"TipsWindow"_qs};
+    u"OpeningAdjustWindow"_qs, u"JournalWindow"_qs, u"CalculatorWindow"_qs, u"AboutWindow"_qs, u"TipsWindow"_qs,
+    u"BackupWindow"_qs, u"RestoreWindow"_qs};
 
 } // namespace
 
@@ -223,6 +230,13 @@ private slots:
                                             u"透明标签4=版权所有：Tolvane 项目"_qs, u"邮标=联系我们：Tolvane 项目组"_qs,
                                             u"我明=技术支持：Tolvane 项目组"_qs};
         QTest::newRow("TipsWindow") << "TipsWindow" << QStringList {u"window=经验分享"_qs};
+        QTest::newRow("BackupWindow") << "BackupWindow"
+                                      << QStringList {u"window=备份窗口"_qs, u"分组框1=当前账套，本期账务"_qs,
+                                             u"透明标签1=账务数据备份。"_qs, u"备份按钮=备  份"_qs, u"按钮2=关  闭"_qs};
+        QTest::newRow("RestoreWindow") << "RestoreWindow"
+                                       << QStringList {u"window=恢复窗口"_qs, u"分组框1=当前账套，本期账务"_qs,
+                                              u"透明标签1=“提示：恢复将会覆盖当前数据！”"_qs, u"恢复按钮=恢  复"_qs,
+                                              u"按钮2=取  消"_qs};
     }
 
     void texts()
@@ -273,6 +287,10 @@ private slots:
                                                  << "选择银行帐号按钮1";
         QTest::newRow("OpeningAdjustWindow") << "OpeningAdjustWindow"
                                              << "调整按钮";
+        QTest::newRow("BackupWindow") << "BackupWindow"
+                                      << "备份按钮";
+        QTest::newRow("RestoreWindow") << "RestoreWindow"
+                                       << "恢复按钮";
     }
 
     void enterAndEscape()
