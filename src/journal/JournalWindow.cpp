@@ -6,6 +6,7 @@
 #include "closing/ApproveClosingWindow.h"
 #include "closing/BackupWindow.h"
 #include "closing/CalculatorWindow.h"
+#include "closing/ExcelImportWindow.h"
 #include "closing/OpeningAdjustWindow.h"
 #include "closing/RestoreWindow.h"
 #include "closing/TipsWindow.h"
@@ -221,7 +222,8 @@ void JournalWindow::buildMenus()
     connect(accounts->addAction(QStringLiteral("期末结账")), &QAction::triggered, this,
         &JournalWindow::onPeriodEndClosingMenu);
     placeholder(accounts, QStringLiteral("反结账"));
-    placeholder(accounts, QStringLiteral("导入Excle"));
+    connect(
+        accounts->addAction(QStringLiteral("导入Excle")), &QAction::triggered, this, &JournalWindow::onExcelImportMenu);
     connect(accounts->addAction(QStringLiteral("退出系统")), &QAction::triggered, this, &JournalWindow::onQuitMenu);
 
     m_maintenanceMenu = menuBar()->addMenu(QStringLiteral("系统维护"));
@@ -499,6 +501,25 @@ void JournalWindow::onBackupMenu()
 void JournalWindow::onRestoreMenu()
 {
     RestoreWindow window(m_state, this);
+    window.exec();
+}
+
+// Each row of the ledger goes through the form and its save, as typed: the kind's bank account question and
+// the claims offer come per row.
+void JournalWindow::onExcelImportMenu()
+{
+    ExcelImportWindow window(
+        m_state,
+        [this](const LedgerRow &row) {
+            const qint64 before = m_state.periodTable.recordCount();
+            m_reasonCombo->setEditText(row.reason);
+            m_subjectCombo->setCurrentIndex(int(row.kind));
+            m_amountBox->setText(row.amount.toAmountText());
+            onSubjectChosen();
+            onSaveClicked();
+            return m_state.periodTable.recordCount() > before;
+        },
+        this);
     window.exec();
 }
 
@@ -859,6 +880,9 @@ void JournalWindow::onToolbarClicked(int index)
         return;
     case 5:
         printAllJournalPages(m_model, m_state.printing(), this, m_prompter);
+        return;
+    case 6:
+        onExcelImportMenu();
         return;
     case 7: {
         WindowFileChooser files(m_state.fileChooser(), this);

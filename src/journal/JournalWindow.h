@@ -58,6 +58,7 @@ public slots:
     void onOpeningAdjustMenu();
     void onBackupMenu();
     void onRestoreMenu();
+    void onExcelImportMenu();
     void onPeriodEndClosingMenu();
     void onCalculatorClicked();
     void onAboutMenu();
