@@ -105,6 +105,8 @@ void ExcelImportWindow::showSheet(const QList<QStringList> &rows)
 
 void ExcelImportWindow::onImportClicked()
 {
+    if (m_rows.isEmpty()) // no ledger read yet
+        return;
     const LedgerCheck check = checkLedgerSheet(m_rows);
     if (!check.problem.isEmpty()) {
         m_prompter.message(check.problem, MessageFlag::Ok, sheetCaption);

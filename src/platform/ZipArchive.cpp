@@ -69,7 +69,7 @@ bool writeZipArchive(const QString &path, const QList<ZipSource> &sources, QStri
 ZipReader::ZipReader(const QString &path) : m_path(path)
 {
     int code = 0;
-    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!m_zip) {
         zip_error_t e;
         zip_error_init_with_code(&e, code);
