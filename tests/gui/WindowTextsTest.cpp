@@ -18,6 +18,7 @@
 #include "closing/AboutWindow.h"
 #include "closing/BackupWindow.h"
 #include "closing/CalculatorWindow.h"
+#include "closing/ExcelImportWindow.h"
 #include "closing/OpeningAdjustWindow.h"
 #include "closing/RestoreWindow.h"
 #include "closing/TipsWindow.h"
@@ -94,6 +95,8 @@ public:
             window = new BackupWindow(state);
         else if (kind == QLatin1String("RestoreWindow"))
             window = new RestoreWindow(state);
+        else if (kind == QLatin1String("ExcelImportWindow"))
+            window = new ExcelImportWindow(state, [](const LedgerRow &) { return false; });
         if (!window)
             qFatal("no window %s", qPrintable(kind));
         window->show();
@@ -118,7 +121,7 @@ const QStringList builtWindows {u"SignInWindow"_qs, u"AddUserWindow"_qs, u"Chang
     u"DeleteUserWindow"_qs, u"BookChooserWindow"_qs, u"DeletePeriodWindow"_qs, u"NewBookWindow"_qs,
     u"NewPeriodWindow"_qs, u"AddBankAccountWindow"_qs, u"BankAccountsWindow"_qs, u"BankAccountChoiceWindow"_qs,
     u"OpeningAdjustWindow"_qs, u"JournalWindow"_qs, u"CalculatorWindow"_qs, u"AboutWindow"_qs, u"TipsWindow"_qs,
-    u"BackupWindow"_qs, u"RestoreWindow"_qs};
+    u"BackupWindow"_qs, u"RestoreWindow"_qs, u"ExcelImportWindow"_qs};
 
 } // namespace
 
@@ -237,6 +240,9 @@ private slots:
                                        << QStringList {u"window=恢复窗口"_qs, u"分组框1=当前账套，本期账务"_qs,
                                               u"透明标签1=“提示：恢复将会覆盖当前数据！”"_qs, u"恢复按钮=恢  复"_qs,
                                               u"按钮2=取  消"_qs};
+        QTest::newRow("ExcelImportWindow")
+            << "ExcelImportWindow"
+            << QStringList {u"window=Excle台账导入系统格式"_qs, u"按钮1=打开EXCEL台账"_qs, u"按钮3=导入系统"_qs};
     }
 
     void texts()
