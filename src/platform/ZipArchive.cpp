@@ -44,9 +44,10 @@ bool writeZipArchive(const QString &path, const QList<ZipSource> &sources, QStri
         zip_source_t *bytes = zip_source_file(zip, QFile::encodeName(source.file).constData(), 0, -1);
         const QByteArray name = source.name.toUtf8();
         const zip_int64_t index = bytes ? zip_file_add(zip, name.constData(), bytes, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
+        // The fast level: a table of many similar records packs nearly as small, in a fraction of the time.
+        if (index < 0 || zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) != 0) {
             setError(error, source.file + QStringLiteral("：") + archiveCause(zip));
-            if (bytes)
+            if (bytes && index < 0)
                 zip_source_free(bytes);
             zip_discard(zip);
             return false;
