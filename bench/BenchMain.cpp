@@ -13,6 +13,7 @@ void registerEntriesBenchmarks(const std::vector<int> &sizes);
 void registerPicturesBenchmarks();
 void registerClaimsBenchmarks();
 void registerOutputsBenchmarks(const std::vector<int> &sizes);
+void registerBackupBenchmarks(const std::vector<int> &sizes);
 } // namespace tolvane::bench
 
 int main(int argc, char **argv)
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     tolvane::bench::registerPicturesBenchmarks();
     tolvane::bench::registerClaimsBenchmarks();
     tolvane::bench::registerOutputsBenchmarks(sizes);
+    tolvane::bench::registerBackupBenchmarks(sizes);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -9,7 +9,8 @@ import json
 import sys
 from collections import defaultdict
 
-JOBS = ["open", "page", "save", "modify", "delete", "report", "export", "claims-none", "claims-named"]
+JOBS = ["open", "page", "save", "modify", "delete", "report", "export", "claims-none", "claims-named", "backup",
+        "restore"]
 # Each job's references, in the order shown; the peer is a program, so it is set beside our job run as a
 # program as well (tolvane-process).
 REFERENCES = {
@@ -20,6 +21,8 @@ REFERENCES = {
     "delete": ["sqlite3", "old"],
     "report": ["sqlite3", "old"],
     "export": ["csv"],
+    "backup": ["zip"],
+    "restore": ["unzip"],
     # The save with the book's claims table beside it, against the same save with an empty claims table.
     "claims-none": ["empty"],
     "claims-named": ["empty"],
@@ -175,6 +178,11 @@ def main(path):
         check("export ÷ the same cells as CSV ≤ 3",
               ratio(m("export", "tolvane", big, a), m("export", "csv", big, a)), lambda v: v <= 3)
         check("export in ms < 5000", m("export", "tolvane", big, a), lambda v: v < 5000)
+        if a == 1:  # the backup does not depend on the accounts
+            check("backup ÷ zip of the table ≤ 2",
+                  ratio(m("backup", "tolvane", big, a), m("backup", "zip", big, a)), lambda v: v <= 2)
+            check("restore ÷ unzip of the table ≤ 2",
+                  ratio(m("restore", "tolvane", big, a), m("restore", "unzip", big, a)), lambda v: v <= 2)
     claims_n = 10000
     print(f"  claims, {claims_n:,} entries:")
     for job, what in (("claims-none", "reason names none of 10,000 accounts"),

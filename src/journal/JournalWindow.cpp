@@ -4,8 +4,11 @@
 #include "books/BankAccountChoiceWindow.h"
 #include "closing/AboutWindow.h"
 #include "closing/ApproveClosingWindow.h"
+#include "closing/BackupWindow.h"
 #include "closing/CalculatorWindow.h"
+#include "closing/ExcelImportWindow.h"
 #include "closing/OpeningAdjustWindow.h"
+#include "closing/RestoreWindow.h"
 #include "closing/TipsWindow.h"
 #include "journal/JournalExport.h"
 #include "journal/JournalListModel.h"
@@ -221,7 +224,8 @@ void JournalWindow::buildMenus()
     connect(accounts->addAction(QStringLiteral("期末结账")), &QAction::triggered, this,
         &JournalWindow::onPeriodEndClosingMenu);
     placeholder(accounts, QStringLiteral("反结账"));
-    placeholder(accounts, QStringLiteral("导入Excle"));
+    connect(
+        accounts->addAction(QStringLiteral("导入Excle")), &QAction::triggered, this, &JournalWindow::onExcelImportMenu);
     connect(accounts->addAction(QStringLiteral("退出系统")), &QAction::triggered, this, &JournalWindow::onQuitMenu);
 
     m_maintenanceMenu = menuBar()->addMenu(QStringLiteral("系统维护"));
@@ -229,8 +233,10 @@ void JournalWindow::buildMenus()
         &JournalWindow::onOpeningAdjustMenu);
     connect(m_maintenanceMenu->addAction(QStringLiteral("事由摘要")), &QAction::triggered, this,
         &JournalWindow::onReasonPhrasesMenu);
-    placeholder(m_maintenanceMenu, QStringLiteral("数据备份"));
-    placeholder(m_maintenanceMenu, QStringLiteral("恢复数据"));
+    connect(m_maintenanceMenu->addAction(QStringLiteral("数据备份")), &QAction::triggered, this,
+        &JournalWindow::onBackupMenu);
+    connect(m_maintenanceMenu->addAction(QStringLiteral("恢复数据")), &QAction::triggered, this,
+        &JournalWindow::onRestoreMenu);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助"));
     connect(help->addAction(QStringLiteral("关于")), &QAction::triggered, this, &JournalWindow::onAboutMenu);
@@ -507,6 +513,37 @@ void JournalWindow::onVoucherPicturesClicked()
 {
     VoucherPicturesWindow window(
         m_state, m_model, [this] { VoucherPicturesWindow::showStagedPictures(m_pictureBoxes, m_model.draft()); }, this);
+    window.exec();
+}
+
+void JournalWindow::onBackupMenu()
+{
+    BackupWindow window(m_state, this);
+    window.exec();
+}
+
+void JournalWindow::onRestoreMenu()
+{
+    RestoreWindow window(m_state, this);
+    window.exec();
+}
+
+// Each row of the ledger goes through the form and its save, as typed: the kind's bank account question and
+// the claims offer come per row.
+void JournalWindow::onExcelImportMenu()
+{
+    ExcelImportWindow window(
+        m_state,
+        [this](const LedgerRow &row) {
+            const qint64 before = m_state.periodTable.recordCount();
+            m_reasonCombo->setEditText(row.reason);
+            m_subjectCombo->setCurrentIndex(int(row.kind));
+            m_amountBox->setText(row.amount.toAmountText());
+            onSubjectChosen();
+            onSaveClicked();
+            return m_state.periodTable.recordCount() > before;
+        },
+        this);
     window.exec();
 }
 
@@ -868,6 +905,9 @@ void JournalWindow::onToolbarClicked(int index)
         return;
     case 5:
         printAllJournalPages(m_model, m_state.printing(), this, m_prompter);
+        return;
+    case 6:
+        onExcelImportMenu();
         return;
     case 7: {
         WindowFileChooser files(m_state.fileChooser(), this);

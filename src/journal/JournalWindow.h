@@ -59,6 +59,9 @@ public slots:
     void onReasonPhrasesMenu();
     void onAddPhraseClicked();
     void onVoucherPicturesClicked();
+    void onBackupMenu();
+    void onRestoreMenu();
+    void onExcelImportMenu();
     void onPeriodEndClosingMenu();
     void onCalculatorClicked();
     void onAboutMenu();

@@ -79,6 +79,16 @@ bool renameDurably(const QString &from, const QString &to, QString *error)
     return true;
 }
 
+bool replaceDurably(const QString &from, const QString &to, QString *error)
+{
+    if (::rename(encoded(from).constData(), encoded(to).constData()) != 0)
+        return fail(error, QStringLiteral("无法将“%1”改名为“%2”：%3").arg(shown(from), shown(to), reason(errno)));
+    syncFolder(parentOf(to));
+    if (parentOf(from) != parentOf(to))
+        syncFolder(parentOf(from));
+    return true;
+}
+
 bool removeFileDurably(const QString &path, QString *error)
 {
     if (::unlink(encoded(path).constData()) != 0 && errno != ENOENT)

@@ -15,6 +15,8 @@ bool syncFile(const QString &path, QString *error = nullptr);
 void syncFolder(const QString &path);
 // Renames a file or a folder; never replaces what stands at the new name (the rename then fails).
 bool renameDurably(const QString &from, const QString &to, QString *error = nullptr);
+// Renames a file in one step over whatever file stands at the new name.
+bool replaceDurably(const QString &from, const QString &to, QString *error = nullptr);
 // Removes a file; a file that is not there counts as removed.
 bool removeFileDurably(const QString &path, QString *error = nullptr);
 // Removes a folder with everything in it; a folder that is not there counts as removed.

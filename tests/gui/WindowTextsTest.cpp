@@ -16,8 +16,11 @@
 #include "books/SignInWindow.h"
 #include "books/UserAccounts.h"
 #include "closing/AboutWindow.h"
+#include "closing/BackupWindow.h"
 #include "closing/CalculatorWindow.h"
+#include "closing/ExcelImportWindow.h"
 #include "closing/OpeningAdjustWindow.h"
+#include "closing/RestoreWindow.h"
 #include "closing/TipsWindow.h"
 #include "journal/JournalModel.h"
 #include "journal/JournalWindow.h"
@@ -98,7 +101,12 @@ public:
         else if (kind == QLatin1String("VoucherPicturesWindow")) {
             journalModel = std::make_unique<JournalModel>(state.periodTable, period.path());
             window = new VoucherPicturesWindow(state, *journalModel, {});
-        }
+        } else if (kind == QLatin1String("BackupWindow"))
+            window = new BackupWindow(state);
+        else if (kind == QLatin1String("RestoreWindow"))
+            window = new RestoreWindow(state);
+        else if (kind == QLatin1String("ExcelImportWindow"))
+            window = new ExcelImportWindow(state, [](const LedgerRow &) { return false; });
         if (!window)
             qFatal("no window %s", qPrintable(kind));
         window->show();
@@ -124,7 +132,8 @@ const QStringList builtWindows {u"SignInWindow"_qs, u"AddUserWindow"_qs, u"Chang
     u"DeleteUserWindow"_qs, u"BookChooserWindow"_qs, u"DeletePeriodWindow"_qs, u"NewBookWindow"_qs,
     u"NewPeriodWindow"_qs, u"AddBankAccountWindow"_qs, u"BankAccountsWindow"_qs, u"BankAccountChoiceWindow"_qs,
     u"OpeningAdjustWindow"_qs, u"JournalWindow"_qs, u"CalculatorWindow"_qs, u"AboutWindow"_qs, u"TipsWindow"_qs,
-    u"ReasonPhrasesWindow"_qs, u"VoucherPicturesWindow"_qs};
+    u"ReasonPhrasesWindow"_qs, u"VoucherPicturesWindow"_qs, u"BackupWindow"_qs, u"RestoreWindow"_qs,
+    u"ExcelImportWindow"_qs};
 
 } // namespace
 
@@ -248,6 +257,16 @@ private slots:
             << QStringList {u"window="_qs, u"透明标签1=当前凭证编号：  "_qs, u"前按钮1=前一张"_qs, u"后按钮3=后一张"_qs,
                    u"添加按钮5=添加"_qs, u"删除按钮2=删除"_qs, u"按钮1=左上"_qs, u"按钮3=缩放"_qs, u"按钮2=居中"_qs,
                    u"按钮4=导出"_qs, u"按钮5=打印"_qs};
+        QTest::newRow("BackupWindow") << "BackupWindow"
+                                      << QStringList {u"window=备份窗口"_qs, u"分组框1=当前账套，本期账务"_qs,
+                                             u"透明标签1=账务数据备份。"_qs, u"备份按钮=备  份"_qs, u"按钮2=关  闭"_qs};
+        QTest::newRow("RestoreWindow") << "RestoreWindow"
+                                       << QStringList {u"window=恢复窗口"_qs, u"分组框1=当前账套，本期账务"_qs,
+                                              u"透明标签1=“提示：恢复将会覆盖当前数据！”"_qs, u"恢复按钮=恢  复"_qs,
+                                              u"按钮2=取  消"_qs};
+        QTest::newRow("ExcelImportWindow")
+            << "ExcelImportWindow"
+            << QStringList {u"window=Excle台账导入系统格式"_qs, u"按钮1=打开EXCEL台账"_qs, u"按钮3=导入系统"_qs};
     }
 
     void texts()
@@ -300,6 +319,10 @@ private slots:
                                              << "调整按钮";
         QTest::newRow("ReasonPhrasesWindow") << "ReasonPhrasesWindow"
                                              << "新增按钮";
+        QTest::newRow("BackupWindow") << "BackupWindow"
+                                      << "备份按钮";
+        QTest::newRow("RestoreWindow") << "RestoreWindow"
+                                       << "恢复按钮";
     }
 
     void enterAndEscape()

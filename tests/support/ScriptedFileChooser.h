@@ -12,13 +12,15 @@ class ScriptedFileChooser : public FileChooser
 {
 public:
     std::optional<QString> chooseOpenFile(
-        const QString &title, const QString &filter, const QString &extension, const QString &) override
+        const QString &title, const QString &filter, const QString &extension, const QString &start) override
     {
+        startFolders << start;
         return next(title, filter, extension);
     }
     std::optional<QString> chooseSaveFile(
-        const QString &title, const QString &filter, const QString &extension, const QString &) override
+        const QString &title, const QString &filter, const QString &extension, const QString &start) override
     {
+        startFolders << start;
         return next(title, filter, extension);
     }
 
@@ -26,6 +28,7 @@ public:
     QStringList titles;
     QStringList filters; // as the dialogs were given them
     QStringList extensions;
+    QStringList startFolders; // the folder, or the file name, each dialog starts at
 
 private:
     std::optional<QString> next(const QString &title, const QString &filter, const QString &extension)

@@ -1,0 +1,156 @@
+#include "closing/LedgerImport.h"
+#include "TestRegistry.h"
+#include "platform/SpreadsheetReader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <xlsxwriter.h>
+
+using namespace tolvane;
+
+namespace {
+
+const QStringList titles {u"序号"_qs, u"事由"_qs, u"现金收入"_qs, u"现金支出"_qs, u"银行收入"_qs, u"银行支出"_qs};
+
+QStringList dataRow(const QString &reason, const QStringList &amounts)
+{
+    return QStringList {u"1"_qs, reason} + amounts;
+}
+
+} // namespace
+
+class LedgerImportTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rowKinds_data()
+    {
+        QTest::addColumn<QStringList>("amounts"); // columns C to F
+        QTest::addColumn<int>("kind"); // -1: fits no kind
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("cash income") << QStringList {u"100"_qs, u""_qs, u""_qs, u""_qs} << 0 << "100.00";
+        QTest::newRow("cash expense") << QStringList {u""_qs, u"50"_qs, u""_qs, u""_qs} << 1 << "50.00";
+        QTest::newRow("bank income") << QStringList {u"0"_qs, u"0"_qs, u"20.5"_qs, u"0"_qs} << 2 << "20.50";
+        QTest::newRow("bank expense") << QStringList {u""_qs, u""_qs, u""_qs, u"30"_qs} << 3 << "30.00";
+        QTest::newRow("cash from the bank") << QStringList {u"100"_qs, u""_qs, u""_qs, u"100"_qs} << 4 << "100.00";
+        QTest::newRow("cash from the bank, amounts differ")
+            << QStringList {u"100"_qs, u""_qs, u""_qs, u"99.99"_qs} << -1 << "";
+        QTest::newRow("cash into the bank") << QStringList {u""_qs, u"50"_qs, u"50"_qs, u""_qs} << 5 << "50.00";
+        QTest::newRow("negative") << QStringList {u"-5"_qs, u""_qs, u""_qs, u""_qs} << -1 << "";
+        QTest::newRow("all zero") << QStringList {u"0"_qs, u"0"_qs, u"0"_qs, u"0"_qs} << -1 << "";
+        QTest::newRow("all empty") << QStringList {u""_qs, u""_qs, u""_qs, u""_qs} << -1 << "";
+        QTest::newRow("two unrelated") << QStringList {u"100"_qs, u"5"_qs, u""_qs, u""_qs} << -1 << "";
+        QTest::newRow("thousands separators") << QStringList {u"1,234.50"_qs, u""_qs, u""_qs, u""_qs} << 0 << "1234.50";
+        QTest::newRow("text cell") << QStringList {u"一百"_qs, u""_qs, u""_qs, u""_qs} << -1 << "";
+        QTest::newRow("text after a number") << QStringList {u"12abc"_qs, u""_qs, u""_qs, u""_qs} << -1 << "";
+        QTest::newRow("short row") << QStringList {u"100"_qs} << 0 << "100.00";
+    }
+    void rowKinds()
+    {
+        QFETCH(QStringList, amounts);
+        QFETCH(int, kind);
+        QFETCH(QString, amount);
+        const std::optional<LedgerRow> row = ledgerRowOf(dataRow(u"备用金"_qs, amounts));
+        QCOMPARE(row.has_value(), kind >= 0);
+        if (!row)
+            return;
+        QCOMPARE(int(row->kind), kind);
+        QCOMPARE(row->amount.toAmountText(), amount);
+        QCOMPARE(row->reason, u"备用金"_qs);
+    }
+
+    void sheetIsRefusedWhole_data()
+    {
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<int>("badRow");
+        const QStringList good = dataRow(u"a"_qs, {u"1"_qs, u""_qs, u""_qs, u""_qs});
+        const QStringList bad = dataRow(u"b"_qs, {u"100"_qs, u""_qs, u""_qs, u"99.99"_qs});
+        QTest::newRow("first data row") << QList<QStringList> {titles, bad, good}
+                                        << u"第 1 行台账不符合规范要求，修正后再操作，导入失败。"_qs << 1;
+        QTest::newRow("third data row") << QList<QStringList> {titles, good, good, bad}
+                                        << u"第 3 行台账不符合规范要求，修正后再操作，导入失败。"_qs << 3;
+        QTest::newRow("five columns") << QList<QStringList> {titles.mid(0, 5),
+            good.mid(0, 5)} << u"台账不足六列（序号、事由、现金收入、现金支出、银行收入、银行支出），导入失败。"_qs
+                                      << 0;
+    }
+    void sheetIsRefusedWhole()
+    {
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QString, problem);
+        QFETCH(int, badRow);
+        const LedgerCheck check = checkLedgerSheet(rows);
+        QCOMPARE(check.problem, problem);
+        QCOMPARE(check.badRow, badRow);
+        QVERIFY(check.rows.isEmpty());
+    }
+
+    void questionShowsCountsAndSums()
+    {
+        const LedgerCheck check = checkLedgerSheet({titles, dataRow(u"a"_qs, {u"1.5"_qs, u""_qs, u""_qs, u""_qs}),
+            dataRow(u"b"_qs, {u"2"_qs, u""_qs, u""_qs, u""_qs}),
+            dataRow(u"c"_qs, {u""_qs, u"50"_qs, u"50"_qs, u""_qs})});
+        QCOMPARE(check.problem, QString());
+        QCOMPARE(check.rows.size(), 3);
+        QCOMPARE(check.rows.last().listRow, 3);
+        QCOMPARE(ledgerImportQuestion(u"台账.xlsx"_qs, check),
+            u"台账.xlsx台账将导入系统，确定吗？\r\n现金收入 2 笔，合计 3.50\r\n现金存银行 1 笔，合计 50.00"_qs);
+        // Only the title row: nothing to enter, and nothing refused.
+        const LedgerCheck titlesOnly = checkLedgerSheet({titles});
+        QCOMPARE(titlesOnly.problem, QString());
+        QVERIFY(titlesOnly.rows.isEmpty());
+    }
+
+    // A workbook as a spreadsheet program saves it: shared strings, number cells, a gap in the row.
+    void readsTheFirstSheetOfAnXlsx()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"台账.xlsx"_qs);
+        lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet *first = workbook_add_worksheet(book, "台账");
+        lxw_worksheet *second = workbook_add_worksheet(book, "其他");
+        for (int c = 0; c < titles.size(); ++c)
+            worksheet_write_string(first, 0, lxw_col_t(c), titles[c].toUtf8().constData(), nullptr);
+        worksheet_write_number(first, 1, 0, 1, nullptr);
+        worksheet_write_string(first, 1, 1, "备用金", nullptr);
+        worksheet_write_number(first, 1, 2, 1234.5, nullptr);
+        worksheet_write_number(first, 2, 3, 0.1, nullptr);
+        worksheet_write_string(second, 0, 0, "不读", nullptr);
+        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+
+        const SheetCells sheet = readFirstSheet(path);
+        QCOMPARE(sheet.error, QString());
+        QCOMPARE(sheet.rows.size(), 3);
+        QCOMPARE(sheet.rows[0], titles);
+        QCOMPARE(sheet.rows[1], QStringList({u"1"_qs, u"备用金"_qs, u"1234.5"_qs, u""_qs, u""_qs, u""_qs}));
+        QCOMPARE(sheet.rows[2], QStringList({u""_qs, u""_qs, u""_qs, u"0.1"_qs, u""_qs, u""_qs}));
+        const LedgerCheck check = checkLedgerSheet(sheet.rows);
+        QCOMPARE(check.rows.size(), 2);
+        QCOMPARE(check.rows[0].amount.toAmountText(), u"1234.50"_qs);
+    }
+
+    void damagedFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not a workbook") << QByteArray("序号,事由\n");
+        QTest::newRow("a damaged zip") << QByteArray("PK\x03\x04 damaged", 14);
+        QTest::newRow("empty") << QByteArray();
+    }
+    void damagedFilesAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"坏.xls"_qs));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const SheetCells sheet = readFirstSheet(file.fileName());
+        QCOMPARE(sheet.error, u"“坏.xls”不是可以读取的电子表格文件。"_qs);
+        QVERIFY(sheet.rows.isEmpty());
+    }
+};
+
+TOLVANE_TEST(LedgerImportTest)
+#include "LedgerImportTest.moc"
