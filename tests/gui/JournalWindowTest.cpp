@@ -284,13 +284,13 @@ private slots:
     {
         Fixture f;
         f.open();
-        f.menuAction(QStringLiteral("数据备份"))->trigger();
-        f.menuAction(QStringLiteral("恢复数据"))->trigger();
+        const QList<QAction *> toolbar = f.control<QToolBar>("工具条")->actions();
+        QCOMPARE(toolbar.at(10)->text(), QStringLiteral("资产权债"));
+        toolbar.at(10)->trigger();
         f.menuAction(QStringLiteral("登帐核准"))->trigger(); // bound to nothing
-        QCOMPARE(f.run.prompter.texts(), (QStringList {u"此功能尚未完成"_qs, u"此功能尚未完成"_qs}));
+        QCOMPARE(f.run.prompter.texts(), (QStringList {u"此功能尚未完成"_qs}));
         QCOMPARE(f.run.prompter.shown.first().caption, QStringLiteral("提示"));
         QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlag::IconInformation));
-        const QList<QAction *> toolbar = f.control<QToolBar>("工具条")->actions();
         QCOMPARE(toolbar.size(), 13);
         QCOMPARE(toolbar.at(6)->text(), QStringLiteral("Excle导入"));
         QCOMPARE(toolbar.at(6)->toolTip(), QStringLiteral("Excle台账导入系统"));
