@@ -12,6 +12,7 @@
 #include "journal/JournalPrint.h"
 #include "journal/JournalRowChoice.h"
 #include "ledger/ClaimEntryWindow.h"
+#include "ledger/LedgerLookupWindow.h"
 #include "platform/ChineseNumbers.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
@@ -215,7 +216,8 @@ void JournalWindow::buildMenus()
     const auto placeholder = [this](QMenu *menu, const QString &text) {
         connect(menu->addAction(text), &QAction::triggered, this, &JournalWindow::notYetBuilt);
     };
-    placeholder(accounts, QStringLiteral("台账查阅"));
+    connect(accounts->addAction(QStringLiteral("台账查阅")), &QAction::triggered, this,
+        [this] { LedgerLookupWindow::onLedgerLookupMenu(m_state, this); });
     connect(accounts->addAction(QStringLiteral("期末结账")), &QAction::triggered, this,
         &JournalWindow::onPeriodEndClosingMenu);
     placeholder(accounts, QStringLiteral("反结账"));
@@ -837,6 +839,9 @@ void JournalWindow::onToolbarClicked(int index)
     switch (index) {
     case 0:
         onNewClicked();
+        return;
+    case 1:
+        LedgerLookupWindow::onLedgerLookupMenu(m_state, this);
         return;
     case 2:
         onPeriodEndClosingMenu();

@@ -189,9 +189,9 @@ bool validFieldList(const QList<FieldSpec> &fields, QString *error)
 }
 
 // Falls back to reading only when the file is write-protected.
-int openConnection(SqliteDatabase &db, const QString &file, int busyTimeoutMs)
+int openConnection(SqliteDatabase &db, const QString &file, int busyTimeoutMs, bool readOnly)
 {
-    const int rc = db.open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    const int rc = db.open(file, (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX);
     if (rc == SQLITE_OK)
         sqlite3_busy_timeout(db.handle(), busyTimeoutMs);
     return rc;
@@ -217,7 +217,7 @@ bool writeNewTable(
         *error = message;
         return false;
     };
-    int rc = openConnection(db, file, busyTimeoutMs);
+    int rc = openConnection(db, file, busyTimeoutMs, false);
     if (rc != SQLITE_OK)
         return fail(writeError(file, rc));
     configure(db);

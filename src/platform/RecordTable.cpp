@@ -88,8 +88,18 @@ bool RecordTable::createTable(const QString &pathWithoutExtension, const QList<F
 
 bool RecordTable::openTable(const QString &path)
 {
+    return openWith(path, false);
+}
+
+bool RecordTable::openTableReadOnly(const QString &path)
+{
+    return openWith(path, true);
+}
+
+bool RecordTable::openWith(const QString &path, bool readOnly)
+{
     auto opened = std::make_unique<Impl>(m_busyTimeoutMs);
-    if (opened->open(path)) {
+    if (opened->open(path, readOnly)) {
         d = std::move(opened);
         return true;
     }

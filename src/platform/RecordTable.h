@@ -61,6 +61,9 @@ public:
     // file, or by another program, show from the next call that moves to a record (gotoFirst, gotoLast,
     // gotoRecord, skipRecords, findRecord, sumOverRecords) on.
     bool openTable(const QString &path);
+    // Opens the table for reading only: nothing of the file is ever written through this object (every
+    // write fails), not even a leftover journal of the engine, which makes the open fail instead.
+    bool openTableReadOnly(const QString &path);
     // Starts the check of the whole file now, on a thread of its own, so that the first write (which needs
     // it) seldom waits for it: for large tables that are opened to be written.
     void checkAheadOfWrites();
@@ -171,6 +174,8 @@ public:
 
 private:
     struct Impl;
+    bool openWith(const QString &path, bool readOnly);
+
     int m_busyTimeoutMs;
     std::unique_ptr<Impl> d;
 };

@@ -20,7 +20,7 @@ quint64 RecordTable::Impl::firstChange()
     return ++openings << 32;
 }
 
-bool RecordTable::Impl::open(const QString &path)
+bool RecordTable::Impl::open(const QString &path, bool readOnlyAsked)
 {
     givenPath = path;
     file = QFileInfo(withSuffix(path)).absoluteFilePath();
@@ -33,7 +33,7 @@ bool RecordTable::Impl::open(const QString &path)
     // WAL side file) can touch them.
     if (QString error; !checkHeader(file, &error))
         return fail(error);
-    const int rc = openConnection(db, file, busyTimeoutMs);
+    const int rc = openConnection(db, file, busyTimeoutMs, readOnlyAsked);
     if (rc != SQLITE_OK)
         return fail(QStringLiteral("无法打开数据文件“%1”：%2。").arg(shown(file), cause(rc)));
     int queryRc = SQLITE_OK;

@@ -86,7 +86,7 @@ struct RecordTable::Impl
     bool isOpen() const { return db.isOpen(); }
     bool onRecord() const { return current >= 1 && current <= count; }
 
-    bool open(const QString &path);
+    bool open(const QString &path, bool readOnlyAsked = false);
     void removeEmptyJournal();
     bool loadCatalogue();
     void checkAhead();

@@ -1,0 +1,175 @@
+#include "ledger/LedgerSearch.h"
+
+#include "platform/RecordTable.h"
+#include "store/JournalRecord.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace tolvane {
+
+namespace {
+
+constexpr double tolerance = 0.0000001;
+
+// A bound or a field read as a number: blanks skipped, a text without a number is 0.
+double numberOf(const QString &text)
+{
+    return Money::parse(text).toDouble();
+}
+
+double fieldNumber(const LedgerEntry &entry, const QString &field)
+{
+    if (field == u"编号")
+        return double(entry.entryNumber);
+    if (field == u"现金收入")
+        return numberOf(entry.cashIn);
+    if (field == u"现金支出")
+        return numberOf(entry.cashOut);
+    if (field == u"银行收入")
+        return numberOf(entry.bankIn);
+    return numberOf(entry.bankOut);
+}
+
+const QString &fieldText(const LedgerEntry &entry, const QString &field)
+{
+    return field == u"事由" ? entry.reason : entry.status;
+}
+
+} // namespace
+
+const QStringList &ledgerSearchFields()
+{
+    static const QStringList fields {QStringLiteral("编号"), QStringLiteral("事由"), QStringLiteral("现金收入"),
+        QStringLiteral("现金支出"), QStringLiteral("银行收入"), QStringLiteral("银行支出"), QStringLiteral("日期"),
+        QStringLiteral("备注"), QStringLiteral("全部")};
+    return fields;
+}
+
+int ledgerSearchModeOf(const QString &field)
+{
+    if (field.isEmpty())
+        return 0;
+    if (field == u"事由" || field == u"备注")
+        return 1;
+    if (field == u"编号" || field == u"现金收入" || field == u"现金支出" || field == u"银行收入"
+        || field == u"银行支出")
+        return 2;
+    if (field == u"日期")
+        return 3;
+    return 4;
+}
+
+bool prepareLedgerQuery(LedgerQuery &query, BoundsUse use)
+{
+    switch (query.mode()) {
+    case 2: {
+        const bool empty1 = query.text1.isEmpty();
+        const bool empty2 = query.text2.isEmpty();
+        if (empty1 != empty2)
+            return false;
+        if (empty1) {
+            query.text1
+                = use == BoundsUse::Search && query.field == u"编号" ? QStringLiteral("1") : QStringLiteral("0.01");
+            query.text2 = QStringLiteral("999999999999");
+        }
+        if (numberOf(query.text1) - numberOf(query.text2) > tolerance)
+            std::swap(query.text1, query.text2);
+        return true;
+    }
+    case 3:
+        // Any reversed range is swapped, a start one day after the end too.
+        if (query.date1 > query.date2)
+            std::swap(query.date1, query.date2);
+        return true;
+    default:
+        return true;
+    }
+}
+
+QString incompleteRangeMessage(const QString &field)
+{
+    return field + QStringLiteral("信息区间请填写完整。");
+}
+
+bool ledgerEntryMatches(const LedgerEntry &entry, const LedgerQuery &query)
+{
+    switch (query.mode()) {
+    case 1:
+        return fieldText(entry, query.field).contains(query.text1, Qt::CaseInsensitive);
+    case 2: {
+        const double value = fieldNumber(entry, query.field);
+        return value >= numberOf(query.text1) - tolerance && value <= numberOf(query.text2) + tolerance;
+    }
+    case 3:
+        return entry.date.isValid() && entry.date >= query.date1 && entry.date <= query.date2;
+    case 4:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<std::vector<LedgerEntry>> findLedgerEntries(
+    RecordTable &table, const LedgerQuery &query, const QString &period, QString *error)
+{
+    std::vector<LedgerEntry> found;
+    const qint64 count = table.recordCount();
+    for (qint64 record = 1; record <= count; ++record) {
+        table.gotoRecord(record);
+        const QVariant number = table.readField(JournalField::EntryNumber);
+        if (number.isNull()) {
+            if (error)
+                *error = table.lastError();
+            return std::nullopt;
+        }
+        LedgerEntry entry;
+        entry.period = period;
+        entry.record = record;
+        entry.entryNumber = number.toLongLong();
+        entry.reason = table.readField(JournalField::Reason).toString();
+        entry.cashIn = table.readField(JournalField::CashIn).toString();
+        entry.cashOut = table.readField(JournalField::CashOut).toString();
+        entry.bankIn = table.readField(JournalField::BankIn).toString();
+        entry.bankOut = table.readField(JournalField::BankOut).toString();
+        entry.date = table.readField(JournalField::Date).toDateTime().date();
+        entry.status = table.readField(JournalField::Status).toString();
+        if (ledgerEntryMatches(entry, query))
+            found.push_back(std::move(entry));
+    }
+    return found;
+}
+
+bool writeSearchResult(
+    RecordTable &table, const std::vector<qint64> &records, const QString &targetPath, QString *error)
+{
+    const QFileInfo target(targetPath + QStringLiteral(".edb"));
+    // A hidden file beside the target, renamed over it once complete.
+    const QString staging
+        = target.absolutePath() + QStringLiteral("/.") + target.completeBaseName() + QStringLiteral(".staging");
+    const QString stagingFile = staging + QStringLiteral(".edb");
+    QFile::remove(stagingFile);
+    const auto condition
+        = [&table, &records] { return std::binary_search(records.begin(), records.end(), table.recordNumber()); };
+    if (!table.copyRecordsTo(staging, condition)) {
+        if (error)
+            *error = table.lastError();
+        QFile::remove(stagingFile);
+        return false;
+    }
+    std::error_code failed;
+    std::filesystem::rename(stagingFile.toStdU16String(), target.absoluteFilePath().toStdU16String(), failed);
+    if (failed) {
+        if (error)
+            *error = QString::fromLocal8Bit(failed.message());
+        QFile::remove(stagingFile);
+        return false;
+    }
+    return true;
+}
+
+} // namespace tolvane
