@@ -63,6 +63,7 @@ void LedgerLookupWindow::buildForm()
     m_fieldCombo->setObjectName(QStringLiteral("查找组合框"));
     m_fieldCombo->setAccessibleName(QStringLiteral("查找条件"));
     m_fieldCombo->addItems(ledgerSearchFields());
+    m_fieldCombo->setCurrentIndex(-1);
     for (int i = 0; i < 3; ++i)
         m_labels[i] = QtForms::makeLabel(QString(), QStringLiteral("标签") + QString::number(i + 1), conditions);
     m_text1 = new QLineEdit(conditions);
