@@ -1,10 +1,19 @@
 #include "ledger/LedgerLookupWindow.h"
 #include "JournalPeriod.h"
+#include "JournalWindowFixture.h"
+#include "ModalWatcher.h"
 #include "PdfText.h"
 #include "TestRegistry.h"
 #include "WindowFixture.h"
 #include "XlsxSheet.h"
 #include "platform/PdfPrinter.h"
+#include "platform/RecordTable.h"
+#include "store/DateText.h"
+#include "store/RunPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,6 +21,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -148,6 +158,48 @@ private slots:
         QCOMPARE(read.cell(4, 2), QStringLiteral("合计金额"));
         QCOMPARE(read.cell(4, 4), QStringLiteral("63.00"));
         QCOMPARE(f.period.tableBytes(), before);
+    }
+
+    void journalOpensTheLookup()
+    {
+        JournalWindowFixture f;
+        f.open();
+        ModalWatcher watcher;
+        f.menuAction(QStringLiteral("台账查阅"))->trigger();
+        QCOMPARE(watcher.seen, QStringList {QStringLiteral("LedgerLookupWindow")});
+        f.window->findChild<QToolBar *>(QStringLiteral("工具条"))->actions().at(1)->trigger();
+        QCOMPARE(watcher.seen.size(), 2);
+    }
+
+    // The archive of a closed period is searched from the cross-year window; it stays as it was.
+    void crossYearSearchesTickedArchives()
+    {
+        LookupFixture f;
+        const RunPaths paths(f.run.path());
+        QDir().mkpath(paths.archiveFolder(f.run.state->currentBookName));
+        const QString name = closedPeriodName(QDate(2020, 1, 1), QDate(2020, 12, 31));
+        const QString archive = paths.archiveFile(f.run.state->currentBookName, name);
+        QVERIFY(QFile::copy(f.period.tableFile(), archive));
+        const QByteArray before = f.period.tableBytes();
+        f.choose(QStringLiteral("事由"));
+        f.control<QLineEdit>("查找编辑框1")->setText(QStringLiteral("rent"));
+        ModalWatcher watcher;
+        watcher.then([](QDialog *d) {
+            auto *list = d->findChild<QListWidget *>(QStringLiteral("选择列表框1"));
+            if (list && list->count() == 1)
+                list->item(0)->setCheckState(Qt::Checked);
+            d->findChild<QPushButton *>(QStringLiteral("开始查找按钮"))->click();
+            d->reject();
+        });
+        f.click("切换年度按钮");
+        QCOMPARE(watcher.seen, QStringList {QStringLiteral("CrossYearLookupWindow")});
+        QCOMPARE(f.run.prompter.texts(),
+            (QStringList {name + QStringLiteral("期间找到 1 个记录。"), QStringLiteral("一共找到 1 个记录。")}));
+        QCOMPARE(f.cell(0, 2), QStringLiteral("rent"));
+        QCOMPARE(f.cell(1, 2), QStringLiteral("合计金额"));
+        QFile copy(archive);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), before);
     }
 };
 
