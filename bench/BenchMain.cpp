@@ -12,6 +12,7 @@ void registerJournalBenchmarks(const std::vector<int> &sizes);
 void registerEntriesBenchmarks(const std::vector<int> &sizes);
 void registerClaimsBenchmarks();
 void registerOutputsBenchmarks(const std::vector<int> &sizes);
+void registerLookupBenchmarks();
 } // namespace tolvane::bench
 
 int main(int argc, char **argv)
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     tolvane::bench::registerEntriesBenchmarks(sizes);
     tolvane::bench::registerClaimsBenchmarks();
     tolvane::bench::registerOutputsBenchmarks(sizes);
+    tolvane::bench::registerLookupBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
