@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <memory>
 
 namespace tolvane {
 
@@ -32,33 +33,39 @@ bool LedgerLookup::refuseWithoutField(const LedgerQuery &query)
     return true;
 }
 
-bool LedgerLookup::runLedgerSearch(RecordTable &table, LedgerQuery &query, const QString &period)
+std::optional<std::vector<qint64>> LedgerLookup::runLedgerSearch(
+    RecordTable &table, LedgerQuery &query, const QString &period, bool writeNow)
 {
     if (!prepareLedgerQuery(query, BoundsUse::Search)) {
         m_prompter.message(
             incompleteRangeMessage(query.field), MessageFlag::IconInformation, QStringLiteral("提示窗口"));
-        return false;
+        return std::nullopt;
     }
     QString error;
     std::optional<std::vector<LedgerEntry>> found = findLedgerEntries(table, query, period, &error);
     if (!found) {
         m_prompter.message(QStringLiteral("无法读取“%1”：%2").arg(period.isEmpty() ? table.tableName() : period, error),
             MessageFlag::IconStop, failure);
-        return false;
+        return std::nullopt;
     }
     std::vector<qint64> records;
     records.reserve(found->size());
     for (const LedgerEntry &entry : *found)
         records.push_back(entry.record);
-    const qsizetype n = qsizetype(found->size());
     m_list.appendEntries(std::move(*found));
-    // Nothing reads the table: a failure to write it spoils nothing of the search.
-    if (!writeSearchResult(table, records, m_searchResultPath, &error))
-        m_prompter.message(QStringLiteral("查找结果未能存入找到库：") + error, MessageFlag::IconExclamation, failure);
-    const QString count = QString::number(n) + QStringLiteral(" 个记录。");
+    if (writeNow)
+        writeResult(table, records);
+    const QString count = QString::number(records.size()) + QStringLiteral(" 个记录。");
     const QString said = period.isEmpty() ? QStringLiteral("一共找到 ") : period + QStringLiteral("期间找到 ");
     m_prompter.message(said + count);
-    return true;
+    return records;
+}
+
+void LedgerLookup::writeResult(RecordTable &table, const std::vector<qint64> &records)
+{
+    // Nothing reads the table: a failure to write it spoils nothing of the search.
+    if (QString error; !writeSearchResult(table, records, m_searchResultPath, &error))
+        m_prompter.message(QStringLiteral("查找结果未能存入找到库：") + error, MessageFlag::IconExclamation, failure);
 }
 
 bool LedgerLookup::search(RecordTable &period, LedgerQuery &query)
@@ -69,7 +76,7 @@ bool LedgerLookup::search(RecordTable &period, LedgerQuery &query)
         m_list.clear();
         m_listFromArchives = false;
     }
-    runLedgerSearch(period, query, QString());
+    runLedgerSearch(period, query, QString(), true);
     m_list.keepMirror();
     return true;
 }
@@ -119,23 +126,33 @@ void LedgerLookup::searchArchives(const QString &archiveFolder, const QStringLis
         m_list.keepMirror();
         return;
     }
+    // The search result table ends up with the matches of the last archive searched: only those are written.
+    std::unique_ptr<RecordTable> lastSearched;
+    std::vector<qint64> lastMatches;
     for (const QString &name : names) {
-        RecordTable archive;
+        auto archive = std::make_unique<RecordTable>();
         // Archives are only read: a lookup never writes a closed period.
         const QString path = QDir(archiveFolder).filePath(name + QStringLiteral(".edb"));
         QString problem;
-        if (!archive.openTableReadOnly(path))
-            problem = archive.lastError();
+        if (!archive->openTableReadOnly(path))
+            problem = archive->lastError();
         else
-            problem = journalLayoutProblem(archive.fields());
+            problem = journalLayoutProblem(archive->fields());
         if (!problem.isEmpty()) {
             m_prompter.message(QStringLiteral("期间“%1”的备份无法打开，已跳过：%2").arg(name, problem),
                 MessageFlag::IconExclamation, failure);
             continue;
         }
-        if (!runLedgerSearch(archive, query, name) && query.mode() == 2)
+        std::optional<std::vector<qint64>> records = runLedgerSearch(*archive, query, name, false);
+        if (records) {
+            lastSearched = std::move(archive);
+            lastMatches = std::move(*records);
+        } else if (query.mode() == 2) {
             break; // the bounds are the same for every archive
+        }
     }
+    if (lastSearched)
+        writeResult(*lastSearched, lastMatches);
     m_list.keepMirror();
     m_prompter.message(
         QStringLiteral("一共找到 ") + QString::number(m_list.entries().size()) + QStringLiteral(" 个记录。"));

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 namespace tolvane {
 
 class LedgerListModel;
@@ -34,9 +37,11 @@ public:
 
 private:
     bool refuseWithoutField(const LedgerQuery &query);
-    // Finds and lists the matches of one table, writes the search result table and says how many it found;
-    // false when the walk could not run.
-    bool runLedgerSearch(RecordTable &table, LedgerQuery &query, const QString &period);
+    // Finds and lists the matches of one table, writes them to the search result table when asked, and says
+    // how many it found: their record numbers, nothing when the walk could not run.
+    std::optional<std::vector<qint64>> runLedgerSearch(
+        RecordTable &table, LedgerQuery &query, const QString &period, bool writeNow);
+    void writeResult(RecordTable &table, const std::vector<qint64> &records);
 
     LedgerListModel &m_list;
     Prompter &m_prompter;

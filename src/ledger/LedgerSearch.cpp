@@ -1,5 +1,6 @@
 #include "ledger/LedgerSearch.h"
 
+#include "platform/FieldCodec.h"
 #include "platform/RecordTable.h"
 #include "store/JournalRecord.h"
 
@@ -117,29 +118,30 @@ bool ledgerEntryMatches(const LedgerEntry &entry, const LedgerQuery &query)
 std::optional<std::vector<LedgerEntry>> findLedgerEntries(
     RecordTable &table, const LedgerQuery &query, const QString &period, QString *error)
 {
+    using namespace JournalField;
+    static constexpr int listed[] = {EntryNumber, Reason, CashIn, CashOut, BankIn, BankOut, Date, Status};
     std::vector<LedgerEntry> found;
-    const qint64 count = table.recordCount();
-    for (qint64 record = 1; record <= count; ++record) {
-        table.gotoRecord(record);
-        const QVariant number = table.readField(JournalField::EntryNumber);
-        if (number.isNull()) {
-            if (error)
-                *error = table.lastError();
-            return std::nullopt;
-        }
-        LedgerEntry entry;
-        entry.period = period;
-        entry.record = record;
-        entry.entryNumber = number.toLongLong();
-        entry.reason = table.readField(JournalField::Reason).toString();
-        entry.cashIn = table.readField(JournalField::CashIn).toString();
-        entry.cashOut = table.readField(JournalField::CashOut).toString();
-        entry.bankIn = table.readField(JournalField::BankIn).toString();
-        entry.bankOut = table.readField(JournalField::BankOut).toString();
-        entry.date = table.readField(JournalField::Date).toDateTime().date();
-        entry.status = table.readField(JournalField::Status).toString();
-        if (ledgerEntryMatches(entry, query))
-            found.push_back(std::move(entry));
+    LedgerEntry entry;
+    entry.period = period;
+    // One pass over the stored texts of the listed fields: a lookup reads every record of a period.
+    const bool scanned = table.scanTextFields(
+        1, table.recordCount(), listed, [&](qint64 record, std::span<const QByteArrayView> texts) {
+            entry.record = record;
+            entry.entryNumber = texts[0].toLongLong();
+            entry.reason = QString::fromUtf8(texts[1]);
+            entry.cashIn = QString::fromUtf8(texts[2]);
+            entry.cashOut = QString::fromUtf8(texts[3]);
+            entry.bankIn = QString::fromUtf8(texts[4]);
+            entry.bankOut = QString::fromUtf8(texts[5]);
+            entry.date = recordfile::parseStoredDate(texts[6].data(), texts[6].size());
+            entry.status = QString::fromUtf8(texts[7]);
+            if (ledgerEntryMatches(entry, query))
+                found.push_back(entry);
+        });
+    if (!scanned) {
+        if (error)
+            *error = table.lastError();
+        return std::nullopt;
     }
     return found;
 }

@@ -268,7 +268,13 @@ bool copyRecords(const SqliteDatabase &db, const QString &file, const QList<Fiel
         }
         return true;
     };
-    return writeNewTable(target, fields, fill, busyTimeoutMs, error);
+    // One read transaction over all the records: a consistent copy, and the file is locked once, not once
+    // per record.
+    const bool ownRead = sqlite3_get_autocommit(db.handle()) != 0 && db.exec("BEGIN") == SQLITE_OK;
+    const bool copied = writeNewTable(target, fields, fill, busyTimeoutMs, error);
+    if (ownRead)
+        db.exec("COMMIT");
+    return copied;
 }
 
 bool checkHeader(const QString &file, QString *error)

@@ -545,7 +545,8 @@ bool RecordTable::Impl::scanTexts(
     for (const int number : numbers) {
         if (!checkField(number))
             return false;
-        if (types[std::size_t(number - 1)] != FieldType::Text)
+        const FieldType type = types[std::size_t(number - 1)];
+        if (type != FieldType::Text && type != FieldType::Integer && type != FieldType::DateTime)
             return fail(QStringLiteral("第%1个字段不是文本字段。").arg(number));
         columns += ',' + column(number);
     }
