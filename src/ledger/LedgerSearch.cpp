@@ -124,7 +124,7 @@ std::optional<std::vector<LedgerEntry>> findLedgerEntries(
     LedgerEntry entry;
     entry.period = period;
     // One pass over the stored texts of the listed fields: a lookup reads every record of a period.
-    const bool scanned = table.scanTextFields(
+    const bool scanned = table.scanStoredFields(
         1, table.recordCount(), listed, [&](qint64 record, std::span<const QByteArrayView> texts) {
             entry.record = record;
             entry.entryNumber = texts[0].toLongLong();

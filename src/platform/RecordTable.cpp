@@ -202,6 +202,12 @@ bool RecordTable::scanTextFields(
     return d->scanTexts(first, last, numbers, visit);
 }
 
+bool RecordTable::scanStoredFields(
+    qint64 first, qint64 last, std::span<const int> numbers, const TextRowVisitor &visit) const
+{
+    return d->scanTexts(first, last, numbers, visit, true);
+}
+
 QVariant RecordTable::readField(const QString &name) const
 {
     const int number = fieldNumber(name);

@@ -113,12 +113,12 @@ public:
     // The stored UTF-8 bytes of the given text fields of records first..last, in order and in one pass, for
     // walks over many records that only parse or compare: `visit` gets the record number and one view per
     // field, valid during the call only. It must not write to the table. The cursor is left as it was.
-    // Integer and DateTime fields may be scanned too, as the text they are stored as: the number's decimal
-    // digits, the date-time as recordfile::parseDateTime
-    // and parseStoredDate read it; "" when empty.
-    // False, with lastError, when a field is of another type or a read failed (damage among them).
+    // False, with lastError, when a field is not a text field or a read failed (damage among them).
     using TextRowVisitor = std::function<void(qint64 record, std::span<const QByteArrayView> texts)>;
     bool scanTextFields(qint64 first, qint64 last, std::span<const int> numbers, const TextRowVisitor &visit) const;
+    // The same scan that also takes Integer and DateTime fields, as the text they are stored as: the number's
+    // decimal digits, the date-time as recordfile::parseDateTime and parseStoredDate read it; "" when empty.
+    bool scanStoredFields(qint64 first, qint64 last, std::span<const int> numbers, const TextRowVisitor &visit) const;
     bool writeField(int number, const QVariant &value);
     bool writeField(const QString &name, const QVariant &value);
 

@@ -537,7 +537,7 @@ bool RecordTable::Impl::copyTo(const QString &path, const Condition &condition)
 }
 
 bool RecordTable::Impl::scanTexts(
-    qint64 first, qint64 last, std::span<const int> numbers, const RecordTable::TextRowVisitor &visit)
+    qint64 first, qint64 last, std::span<const int> numbers, const RecordTable::TextRowVisitor &visit, bool storedForms)
 {
     if (!isOpen())
         return fail(closedTable());
@@ -546,7 +546,8 @@ bool RecordTable::Impl::scanTexts(
         if (!checkField(number))
             return false;
         const FieldType type = types[std::size_t(number - 1)];
-        if (type != FieldType::Text && type != FieldType::Integer && type != FieldType::DateTime)
+        const bool storedAsText = type == FieldType::Integer || type == FieldType::DateTime;
+        if (type != FieldType::Text && !(storedForms && storedAsText))
             return fail(QStringLiteral("第%1个字段不是文本字段。").arg(number));
         columns += ',' + column(number);
     }
