@@ -14,6 +14,7 @@ void registerPicturesBenchmarks();
 void registerClaimsBenchmarks();
 void registerOutputsBenchmarks(const std::vector<int> &sizes);
 void registerBackupBenchmarks(const std::vector<int> &sizes);
+void registerLookupBenchmarks();
 } // namespace tolvane::bench
 
 int main(int argc, char **argv)
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     tolvane::bench::registerClaimsBenchmarks();
     tolvane::bench::registerOutputsBenchmarks(sizes);
     tolvane::bench::registerBackupBenchmarks(sizes);
+    tolvane::bench::registerLookupBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -17,6 +17,7 @@
 #include "journal/ReasonPhrasesWindow.h"
 #include "journal/VoucherPicturesWindow.h"
 #include "ledger/ClaimEntryWindow.h"
+#include "ledger/LedgerLookupWindow.h"
 #include "platform/ChineseNumbers.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
@@ -220,7 +221,8 @@ void JournalWindow::buildMenus()
     const auto placeholder = [this](QMenu *menu, const QString &text) {
         connect(menu->addAction(text), &QAction::triggered, this, &JournalWindow::notYetBuilt);
     };
-    placeholder(accounts, QStringLiteral("台账查阅"));
+    connect(accounts->addAction(QStringLiteral("台账查阅")), &QAction::triggered, this,
+        [this] { LedgerLookupWindow::onLedgerLookupMenu(m_state, this); });
     connect(accounts->addAction(QStringLiteral("期末结账")), &QAction::triggered, this,
         &JournalWindow::onPeriodEndClosingMenu);
     placeholder(accounts, QStringLiteral("反结账"));
@@ -899,6 +901,9 @@ void JournalWindow::onToolbarClicked(int index)
     switch (index) {
     case 0:
         onNewClicked();
+        return;
+    case 1:
+        LedgerLookupWindow::onLedgerLookupMenu(m_state, this);
         return;
     case 2:
         onPeriodEndClosingMenu();

@@ -83,6 +83,16 @@ QDateTime parseDateTime(const char *p, qsizetype size)
     return QDateTime::fromString(QString::fromUtf8(p, size), Qt::ISODateWithMs);
 }
 
+QDate parseStoredDate(const char *p, qsizetype size)
+{
+    if (size == 23 && p[4] == '-' && p[7] == '-' && p[10] == 'T') {
+        const QDate date(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
+        if (date.isValid())
+            return date;
+    }
+    return parseDateTime(p, size).date();
+}
+
 int bindValue(sqlite3_stmt *statement, int index, const StoredValue &value)
 {
     switch (value.kind) {

@@ -33,6 +33,8 @@ bool isNullVariant(const QVariant &value);
 QByteArray formatDateTime(const QDateTime &value);
 // An invalid QDateTime for an empty text.
 QDateTime parseDateTime(const char *p, qsizetype size);
+// Only the date of a stored date-time, without the time zone look-up that a QDateTime costs.
+QDate parseStoredDate(const char *p, qsizetype size);
 
 // Turns the values given for fields into their stored form, with the checks of each type.
 class FieldCodec

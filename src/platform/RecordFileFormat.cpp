@@ -195,9 +195,9 @@ bool validFieldList(const QList<FieldSpec> &fields, QString *error)
 }
 
 // Falls back to reading only when the file is write-protected.
-int openConnection(SqliteDatabase &db, const QString &file, int busyTimeoutMs)
+int openConnection(SqliteDatabase &db, const QString &file, int busyTimeoutMs, bool readOnly)
 {
-    const int rc = db.open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    const int rc = db.open(file, (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX);
     if (rc == SQLITE_OK)
         sqlite3_busy_timeout(db.handle(), busyTimeoutMs);
     return rc;
@@ -223,7 +223,7 @@ bool writeNewTable(
         *error = message;
         return false;
     };
-    int rc = openConnection(db, file, busyTimeoutMs);
+    int rc = openConnection(db, file, busyTimeoutMs, false);
     if (rc != SQLITE_OK)
         return fail(writeError(file, rc));
     configure(db);
@@ -297,7 +297,13 @@ bool copyRecords(const SqliteDatabase &db, const QString &file, const QList<Fiel
         }
         return true;
     };
-    return writeNewTable(target, fields, fill, busyTimeoutMs, error);
+    // One read transaction over all the records: a consistent copy, and the file is locked once, not once
+    // per record.
+    const bool ownRead = sqlite3_get_autocommit(db.handle()) != 0 && db.exec("BEGIN") == SQLITE_OK;
+    const bool copied = writeNewTable(target, fields, fill, busyTimeoutMs, error);
+    if (ownRead)
+        db.exec("COMMIT");
+    return copied;
 }
 
 bool checkHeader(const QString &file, QString *error)

@@ -36,7 +36,7 @@ QByteArray parameterList(int first, int count);
 bool validFieldList(const QList<FieldSpec> &fields, QString *error);
 
 // Opens an existing file without creating it, with the given wait for a file that another connection holds.
-int openConnection(SqliteDatabase &db, const QString &file, int busyTimeoutMs);
+int openConnection(SqliteDatabase &db, const QString &file, int busyTimeoutMs, bool readOnly);
 // The journal and sync settings of every connection to a table.
 void configure(const SqliteDatabase &db);
 

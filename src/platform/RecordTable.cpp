@@ -88,8 +88,18 @@ bool RecordTable::createTable(const QString &pathWithoutExtension, const QList<F
 
 bool RecordTable::openTable(const QString &path)
 {
+    return openWith(path, false);
+}
+
+bool RecordTable::openTableReadOnly(const QString &path)
+{
+    return openWith(path, true);
+}
+
+bool RecordTable::openWith(const QString &path, bool readOnly)
+{
     auto opened = std::make_unique<Impl>(m_busyTimeoutMs);
-    if (opened->open(path)) {
+    if (opened->open(path, readOnly)) {
         d = std::move(opened);
         return true;
     }
@@ -190,6 +200,12 @@ bool RecordTable::scanTextFields(
     qint64 first, qint64 last, std::span<const int> numbers, const TextRowVisitor &visit) const
 {
     return d->scanTexts(first, last, numbers, visit);
+}
+
+bool RecordTable::scanStoredFields(
+    qint64 first, qint64 last, std::span<const int> numbers, const TextRowVisitor &visit) const
+{
+    return d->scanTexts(first, last, numbers, visit, true);
 }
 
 QVariant RecordTable::readField(const QString &name) const

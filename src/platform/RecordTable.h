@@ -61,6 +61,9 @@ public:
     // file, or by another program, show from the next call that moves to a record (gotoFirst, gotoLast,
     // gotoRecord, skipRecords, findRecord, sumOverRecords) on.
     bool openTable(const QString &path);
+    // Opens the table for reading only: nothing of the file is ever written through this object (every
+    // write fails), not even a leftover journal of the engine, which makes the open fail instead.
+    bool openTableReadOnly(const QString &path);
     // Starts the check of the whole file now, on a thread of its own, so that the first write (which needs
     // it) seldom waits for it: for large tables that are opened to be written.
     void checkAheadOfWrites();
@@ -113,6 +116,9 @@ public:
     // False, with lastError, when a field is not a text field or a read failed (damage among them).
     using TextRowVisitor = std::function<void(qint64 record, std::span<const QByteArrayView> texts)>;
     bool scanTextFields(qint64 first, qint64 last, std::span<const int> numbers, const TextRowVisitor &visit) const;
+    // The same scan that also takes Integer and DateTime fields, as the text they are stored as: the number's
+    // decimal digits, the date-time as recordfile::parseDateTime and parseStoredDate read it; "" when empty.
+    bool scanStoredFields(qint64 first, qint64 last, std::span<const int> numbers, const TextRowVisitor &visit) const;
     bool writeField(int number, const QVariant &value);
     bool writeField(const QString &name, const QVariant &value);
 
@@ -171,6 +177,8 @@ public:
 
 private:
     struct Impl;
+    bool openWith(const QString &path, bool readOnly);
+
     int m_busyTimeoutMs;
     std::unique_ptr<Impl> d;
 };

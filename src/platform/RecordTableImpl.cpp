@@ -20,7 +20,7 @@ quint64 RecordTable::Impl::firstChange()
     return ++openings << 32;
 }
 
-bool RecordTable::Impl::open(const QString &path)
+bool RecordTable::Impl::open(const QString &path, bool readOnlyAsked)
 {
     givenPath = path;
     file = QFileInfo(withSuffix(path)).absoluteFilePath();
@@ -33,7 +33,7 @@ bool RecordTable::Impl::open(const QString &path)
     // WAL side file) can touch them.
     if (QString error; !checkHeader(file, &error))
         return fail(error);
-    const int rc = openConnection(db, file, busyTimeoutMs);
+    const int rc = openConnection(db, file, busyTimeoutMs, readOnlyAsked);
     if (rc != SQLITE_OK)
         return fail(QStringLiteral("无法打开数据文件“%1”：%2。").arg(shown(file), cause(rc)));
     int queryRc = SQLITE_OK;
@@ -620,7 +620,7 @@ bool RecordTable::Impl::copyTo(const QString &path, const Condition &condition)
 }
 
 bool RecordTable::Impl::scanTexts(
-    qint64 first, qint64 last, std::span<const int> numbers, const RecordTable::TextRowVisitor &visit)
+    qint64 first, qint64 last, std::span<const int> numbers, const RecordTable::TextRowVisitor &visit, bool storedForms)
 {
     if (!isOpen())
         return fail(closedTable());
@@ -628,7 +628,9 @@ bool RecordTable::Impl::scanTexts(
     for (const int number : numbers) {
         if (!checkField(number))
             return false;
-        if (types[std::size_t(number - 1)] != FieldType::Text)
+        const FieldType type = types[std::size_t(number - 1)];
+        const bool storedAsText = type == FieldType::Integer || type == FieldType::DateTime;
+        if (type != FieldType::Text && !(storedForms && storedAsText))
             return fail(QStringLiteral("第%1个字段不是文本字段。").arg(number));
         columns += ',' + column(number);
     }

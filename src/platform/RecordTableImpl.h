@@ -88,7 +88,7 @@ struct RecordTable::Impl
     bool isOpen() const { return db.isOpen(); }
     bool onRecord() const { return current >= 1 && current <= count; }
 
-    bool open(const QString &path);
+    bool open(const QString &path, bool readOnlyAsked = false);
     void removeEmptyJournal();
     bool loadCatalogue();
     void checkAhead();
@@ -130,7 +130,8 @@ struct RecordTable::Impl
     bool write(int number, const QVariant &value);
     bool rename(int number, const QString &name);
     bool widen(int number);
-    bool scanTexts(qint64 first, qint64 last, std::span<const int> numbers, const RecordTable::TextRowVisitor &visit);
+    bool scanTexts(qint64 first, qint64 last, std::span<const int> numbers, const RecordTable::TextRowVisitor &visit,
+        bool storedForms = false);
     bool copyTo(const QString &path, const Condition &condition);
 
     bool beginTransaction();

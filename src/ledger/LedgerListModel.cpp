@@ -1,0 +1,209 @@
+#include "ledger/LedgerListModel.h"
+
+#include "store/DateText.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace tolvane {
+
+namespace {
+
+QString amountCell(const QString &stored)
+{
+    return isZeroAmountText(stored) ? QString() : stored;
+}
+
+} // namespace
+
+LedgerListModel::LedgerListModel(QObject *parent) : QAbstractTableModel(parent) { }
+
+const QStringList &LedgerListModel::columnTitles()
+{
+    static const QStringList titles {QStringLiteral(" 序 号"), QStringLiteral(" 编 号"),
+        QStringLiteral("         事           由"), QStringLiteral("现金收入  "), QStringLiteral("现金支出  "),
+        QStringLiteral("银行收入   "), QStringLiteral("银行支出   "), QStringLiteral("   日    期"),
+        QStringLiteral("   备    注")};
+    return titles;
+}
+
+int LedgerListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size()) + 1;
+}
+
+int LedgerListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+namespace {
+
+std::array<Money, 4> totalsOf(const std::vector<LedgerEntry> &rows)
+{
+    std::array<Money, 4> sums {};
+    for (const LedgerEntry &entry : rows) {
+        sums[0] += Money::parse(entry.cashIn);
+        sums[1] += Money::parse(entry.cashOut);
+        sums[2] += Money::parse(entry.bankIn);
+        sums[3] += Money::parse(entry.bankOut);
+    }
+    return sums;
+}
+
+} // namespace
+
+QString LedgerListModel::cellText(int row, int column) const
+{
+    if (row < 0 || row > int(m_rows.size()))
+        return QString();
+    if (row == int(m_rows.size())) {
+        if (column == Reason)
+            return QStringLiteral("合计金额");
+        if (column >= CashIn && column <= BankOut)
+            return totals()[std::size_t(column - CashIn)].toAmountText();
+        return QString();
+    }
+    const LedgerEntry &entry = m_rows[std::size_t(row)];
+    switch (column) {
+    case Serial:
+        return QString::number(entry.serial);
+    case EntryNumber:
+        return QString::number(entry.entryNumber);
+    case Reason:
+        return entry.reason;
+    case CashIn:
+        return amountCell(entry.cashIn);
+    case CashOut:
+        return amountCell(entry.cashOut);
+    case BankIn:
+        return amountCell(entry.bankIn);
+    case BankOut:
+        return amountCell(entry.bankOut);
+    case Date:
+        return toDateText(entry.date);
+    case Status:
+        return entry.status;
+    default:
+        return QString();
+    }
+}
+
+QVariant LedgerListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const bool dataRow = index.row() < int(m_rows.size());
+    if (role == Qt::DisplayRole)
+        return cellText(index.row(), index.column());
+    if (role == Qt::CheckStateRole && index.column() == Serial && dataRow)
+        return m_rows[std::size_t(index.row())].ticked ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::TextAlignmentRole && index.column() >= CashIn && index.column() <= BankOut)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant LedgerListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
+        return columnTitles()[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags LedgerListModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == Serial && index.row() < int(m_rows.size()))
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool LedgerListModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !index.isValid() || index.column() != Serial || index.row() >= int(m_rows.size()))
+        return false;
+    setTicked(index.row(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+template<typename Change> void LedgerListModel::change(Change change)
+{
+    beginResetModel();
+    change();
+    m_totals = totalsOf(m_rows);
+    endResetModel();
+}
+
+void LedgerListModel::clear()
+{
+    change([this] { m_rows.clear(); });
+}
+
+void LedgerListModel::appendEntries(std::vector<LedgerEntry> entries)
+{
+    change([this, &entries] {
+        m_rows.reserve(m_rows.size() + entries.size());
+        for (LedgerEntry &entry : entries) {
+            entry.serial = int(m_rows.size()) + 1;
+            m_rows.push_back(std::move(entry));
+        }
+    });
+}
+
+void LedgerListModel::mergeEntries(std::vector<LedgerEntry> entries)
+{
+    // Entries of different periods may share a 编号: the period tells them apart.
+    QSet<QPair<QString, qint64>> listed;
+    for (const LedgerEntry &entry : m_rows)
+        listed.insert({entry.period, entry.entryNumber});
+    std::vector<LedgerEntry> fresh;
+    for (LedgerEntry &entry : entries) {
+        if (!listed.contains({entry.period, entry.entryNumber}))
+            fresh.push_back(std::move(entry));
+    }
+    appendEntries(std::move(fresh));
+}
+
+void LedgerListModel::filterEntries(const LedgerQuery &query)
+{
+    if (query.mode() == 4)
+        return;
+    change([this, &query] {
+        std::erase_if(m_rows, [&query](const LedgerEntry &entry) { return !ledgerEntryMatches(entry, query); });
+        int serial = 0;
+        for (LedgerEntry &entry : m_rows)
+            entry.serial = ++serial;
+    });
+}
+
+void LedgerListModel::keepMirror()
+{
+    m_mirror = m_rows;
+}
+
+void LedgerListModel::setTicked(int row, bool ticked)
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    LedgerEntry &entry = m_rows[std::size_t(row)];
+    entry.ticked = ticked;
+    const auto mirrored = std::find_if(
+        m_mirror.begin(), m_mirror.end(), [&entry](const LedgerEntry &other) { return other.serial == entry.serial; });
+    if (mirrored != m_mirror.end())
+        mirrored->ticked = ticked;
+    const QModelIndex cell = index(row, Serial);
+    emit dataChanged(cell, cell, {Qt::CheckStateRole});
+}
+
+void LedgerListModel::hideTicked()
+{
+    change([this] { std::erase_if(m_rows, [](const LedgerEntry &entry) { return entry.ticked; }); });
+}
+
+void LedgerListModel::showAll()
+{
+    change([this] { m_rows = m_mirror; });
+}
+
+} // namespace tolvane

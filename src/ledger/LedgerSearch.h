@@ -1,0 +1,76 @@
+#pragma once
+
+#include "store/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tolvane {
+
+class RecordTable;
+
+// The items of the search field box, in order: the fields of a journal record, then "全部".
+const QStringList &ledgerSearchFields();
+
+// 1 text contains, 2 number range, 3 date range, 4 every record; 0 for no field.
+int ledgerSearchModeOf(const QString &field);
+
+// What a lookup searches for: the field as the search box names it and the inputs as the window holds them.
+struct LedgerQuery
+{
+    QString field; // "" while no field is chosen
+    QString text1;
+    QString text2;
+    QDate date1;
+    QDate date2;
+
+    int mode() const { return ledgerSearchModeOf(field); }
+};
+
+// The defaults of empty number bounds: a search of the period starts "编号" at 1; a merge and a filter
+// start every field at 0.01.
+enum class BoundsUse { Search, MergeOrFilter };
+
+// Makes the query ready to match, as the window then shows it: both number bounds empty take their
+// defaults, a reversed number or date range is swapped. False (and the query as it was) when exactly one
+// number bound is empty.
+bool prepareLedgerQuery(LedgerQuery &query, BoundsUse use);
+
+// The message that refuses a number range with one bound only.
+QString incompleteRangeMessage(const QString &field);
+
+// One journal entry as the lookup lists it: where it comes from and its listed fields as stored.
+struct LedgerEntry
+{
+    QString period; // the closed period's name for an archive's entry, "" for the open period's
+    qint64 record = 0;
+    qint64 entryNumber = 0;
+    QString reason;
+    QString cashIn;
+    QString cashOut;
+    QString bankIn;
+    QString bankOut;
+    QDate date;
+    QString status;
+    int serial = 0;
+    bool ticked = false;
+};
+
+// True when the entry meets the prepared query (every entry in mode 4).
+bool ledgerEntryMatches(const LedgerEntry &entry, const LedgerQuery &query);
+
+// Every record of the table that meets the prepared query, in record order, whatever its status; nothing,
+// with the reason, when a record cannot be read.
+std::optional<std::vector<LedgerEntry>> findLedgerEntries(
+    RecordTable &table, const LedgerQuery &query, const QString &period, QString *error = nullptr);
+
+// Replaces the search result table (path without ".edb") whole by the given records of the table (record
+// numbers in ascending order). The old file stays until the new one is complete. False with the reason.
+bool writeSearchResult(
+    RecordTable &table, const std::vector<qint64> &records, const QString &targetPath, QString *error = nullptr);
+
+} // namespace tolvane
