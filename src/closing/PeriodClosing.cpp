@@ -1,6 +1,7 @@
 #include "closing/PeriodClosing.h"
 
 #include "books/BookCatalog.h"
+#include "closing/TableSums.h"
 #include "platform/DurableFiles.h"
 #include "platform/IniFile.h"
 #include "platform/RecordTable.h"
@@ -27,36 +28,6 @@ const QByteArray closedStatus = QStringLiteral("结账").toUtf8();
 QString shown(const QString &path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-// The four amounts of a table summed over its records, with the number of records and of those closed.
-struct TableSums
-{
-    qint64 records = 0;
-    qint64 closed = 0;
-    Money cashIn;
-    Money cashOut;
-    Money bankIn;
-    Money bankOut;
-
-    friend bool operator==(const TableSums &, const TableSums &) = default;
-};
-
-std::optional<TableSums> sumsOf(const RecordTable &table)
-{
-    TableSums sums;
-    sums.records = table.recordCount();
-    const int fields[] {
-        JournalField::CashIn, JournalField::CashOut, JournalField::BankIn, JournalField::BankOut, JournalField::Status};
-    const bool read = table.scanTextFields(1, sums.records, fields, [&sums](qint64, std::span<const QByteArrayView> t) {
-        sums.cashIn += Money::parse(t[0]);
-        sums.cashOut += Money::parse(t[1]);
-        sums.bankIn += Money::parse(t[2]);
-        sums.bankOut += Money::parse(t[3]);
-        if (t[4] == QByteArrayView(closedStatus))
-            ++sums.closed;
-    });
-    return read ? std::optional<TableSums>(sums) : std::nullopt;
 }
 
 // A text read as a whole number: leading blanks skipped, the digits up to the first other character, 0 for

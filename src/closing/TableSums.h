@@ -1,0 +1,30 @@
+#pragma once
+
+#include "store/Money.h"
+
+#include <QtGlobal>
+
+#include <optional>
+
+namespace tolvane {
+
+class RecordTable;
+
+// The four amounts of a period table summed over its records, with the number of records and of those
+// closed: what a copy of a table must show to stand in for it.
+struct TableSums
+{
+    qint64 records = 0;
+    qint64 closed = 0;
+    Money cashIn;
+    Money cashOut;
+    Money bankIn;
+    Money bankOut;
+
+    friend bool operator==(const TableSums &, const TableSums &) = default;
+};
+
+// Nothing when the records cannot be read (the table's lastError says why).
+std::optional<TableSums> sumsOf(const RecordTable &table);
+
+} // namespace tolvane
