@@ -6,6 +6,7 @@
 #include "closing/ApproveClosingWindow.h"
 #include "closing/CalculatorWindow.h"
 #include "closing/OpeningAdjustWindow.h"
+#include "closing/ReverseClosingWindow.h"
 #include "closing/TipsWindow.h"
 #include "journal/JournalExport.h"
 #include "journal/JournalListModel.h"
@@ -218,7 +219,8 @@ void JournalWindow::buildMenus()
     placeholder(accounts, QStringLiteral("台账查阅"));
     connect(accounts->addAction(QStringLiteral("期末结账")), &QAction::triggered, this,
         &JournalWindow::onPeriodEndClosingMenu);
-    placeholder(accounts, QStringLiteral("反结账"));
+    connect(
+        accounts->addAction(QStringLiteral("反结账")), &QAction::triggered, this, &JournalWindow::onReverseClosingMenu);
     placeholder(accounts, QStringLiteral("导入Excle"));
     connect(accounts->addAction(QStringLiteral("退出系统")), &QAction::triggered, this, &JournalWindow::onQuitMenu);
 
@@ -493,6 +495,12 @@ void JournalWindow::onPeriodEndClosingMenu()
         {m_reportCashInBox->text(), m_reportBankInBox->text(), m_reportCashOutBox->text(), m_reportBankOutBox->text(),
             [this](int kind) { m_subjectCombo->setCurrentIndex(kind); }},
         this);
+    window.exec();
+}
+
+void JournalWindow::onReverseClosingMenu()
+{
+    ReverseClosingWindow window(m_state, this);
     window.exec();
 }
 
@@ -840,6 +848,9 @@ void JournalWindow::onToolbarClicked(int index)
         return;
     case 2:
         onPeriodEndClosingMenu();
+        return;
+    case 3:
+        onReverseClosingMenu();
         return;
     case 5:
         printAllJournalPages(m_model, m_state.printing(), this, m_prompter);

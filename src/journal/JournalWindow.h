@@ -57,6 +57,7 @@ public slots:
     void onQuitMenu();
     void onOpeningAdjustMenu();
     void onPeriodEndClosingMenu();
+    void onReverseClosingMenu();
     void onCalculatorClicked();
     void onAboutMenu();
     void onTipsMenu();
