@@ -8,6 +8,7 @@
 #include "closing/OpeningAdjustWindow.h"
 #include "closing/ReverseClosingWindow.h"
 #include "closing/TipsWindow.h"
+#include "journal/ClosedPeriodsWindow.h"
 #include "journal/JournalExport.h"
 #include "journal/JournalListModel.h"
 #include "journal/JournalPrint.h"
@@ -504,6 +505,13 @@ void JournalWindow::onReverseClosingMenu()
     window.exec();
 }
 
+void JournalWindow::onClosedPeriodsClicked()
+{
+    ClosedPeriodsWindow window(
+        m_state, [this] { reloadJournal(); }, this);
+    window.exec();
+}
+
 void JournalWindow::onCalculatorClicked()
 {
     CalculatorWindow::openBeside(m_state, this);
@@ -864,6 +872,9 @@ void JournalWindow::onToolbarClicked(int index)
     case 4: // separators, and the drop-down button whose arrow opens its menu
     case 8:
     case 9:
+        return;
+    case 11:
+        onClosedPeriodsClicked();
         return;
     case 12:
         onQuitMenu();

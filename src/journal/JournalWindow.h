@@ -58,6 +58,7 @@ public slots:
     void onOpeningAdjustMenu();
     void onPeriodEndClosingMenu();
     void onReverseClosingMenu();
+    void onClosedPeriodsClicked();
     void onCalculatorClicked();
     void onAboutMenu();
     void onTipsMenu();
