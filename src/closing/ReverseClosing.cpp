@@ -6,14 +6,11 @@
 #include "platform/Prompter.h"
 #include "platform/RecordTable.h"
 #include "store/DateText.h"
-#include "store/JournalRecord.h"
 #include "store/RunPaths.h"
 #include "store/ValueForms.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <vector>
 
 namespace tolvane {
 
@@ -91,39 +88,8 @@ bool stageCopy(const QString &archiveFile, const QString &staging, QString *erro
         *error = archive.lastError();
         return false;
     }
-    std::optional<TableSums> expected = sumsOf(archive);
-    if (!expected) {
-        *error = archive.lastError();
-        return false;
-    }
-    if (!archive.copyRecordsTo(staging)) {
-        *error = archive.lastError();
-        return false;
-    }
-    archive.closeTable();
-    RecordTable copy;
-    if (!copy.openTable(staging)) {
-        *error = copy.lastError();
-        return false;
-    }
-    const qint64 records = copy.recordCount();
-    if (records > 0) {
-        RecordTable::Transaction transaction(copy);
-        const int status[] {JournalField::Status};
-        const std::vector<QByteArray> texts(std::size_t(records), QByteArray(""));
-        if (!copy.rewriteTextFields(1, status, texts) || !transaction.commit()) {
-            *error = copy.lastError();
-            return false;
-        }
-    }
-    expected->closed = 0;
-    const std::optional<TableSums> copied = sumsOf(copy);
-    copy.closeTable();
-    if (copied != expected) {
-        *error = QStringLiteral("恢复的期间数据“%1”与结账备份不一致。").arg(shown(staging));
-        return false;
-    }
-    return syncFile(staging, error);
+    return copyWithStatus(
+        archive, staging, QString(), QStringLiteral("恢复的期间数据“%1”与结账备份不一致。").arg(shown(staging)), error);
 }
 
 QString failed(

@@ -2,6 +2,7 @@
 
 #include "store/Money.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -26,5 +27,11 @@ struct TableSums
 
 // Nothing when the records cannot be read (the table's lastError says why).
 std::optional<TableSums> sumsOf(const RecordTable &table);
+
+// Copies the table's records to the new file `target` with every record's status (备注) set to `status`,
+// checks the copy against the table (as many records, the same sums, every record of that status) and syncs
+// it. The table is only read. False with the cause in *error; `mismatch` is the cause when the check fails.
+bool copyWithStatus(
+    RecordTable &source, const QString &target, const QString &status, const QString &mismatch, QString *error);
 
 } // namespace tolvane

@@ -50,4 +50,12 @@ public:
     RunPaths paths;
 };
 
+// A snapshot without what a test put in a step's way.
+inline QMap<QString, QByteArray> without(QMap<QString, QByteArray> items, const QString &obstacle)
+{
+    for (auto it = items.begin(); it != items.end();)
+        it = it.key().startsWith(obstacle) ? items.erase(it) : std::next(it);
+    return items;
+}
+
 } // namespace tolvane::test

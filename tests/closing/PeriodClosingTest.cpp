@@ -91,14 +91,6 @@ void verifyClosed(const ClosingFixture &f, const QString &expectedBalances, cons
     QCOMPARE(f.setting(nextName, PeriodSettings::accountNames), accountNames);
 }
 
-// The snapshot without what a test put in the closing's way.
-QMap<QString, QByteArray> without(QMap<QString, QByteArray> items, const QString &obstacle)
-{
-    for (auto it = items.begin(); it != items.end();)
-        it = it.key().startsWith(obstacle) ? items.erase(it) : std::next(it);
-    return items;
-}
-
 } // namespace
 
 class PeriodClosingTest : public QObject

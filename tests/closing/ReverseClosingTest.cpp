@@ -64,13 +64,6 @@ void verifyReopened(const ClosingFixture &f)
     QCOMPARE(f.setting(closedName, PeriodSettings::unitName), QStringLiteral("某某村委会"));
 }
 
-QMap<QString, QByteArray> without(QMap<QString, QByteArray> items, const QString &obstacle)
-{
-    for (auto it = items.begin(); it != items.end();)
-        it = it.key().startsWith(obstacle) ? items.erase(it) : std::next(it);
-    return items;
-}
-
 } // namespace
 
 class ReverseClosingTest : public QObject
