@@ -51,8 +51,10 @@ PublicNoticeFigures figuresOf(const JournalModel &journal)
 
 } // namespace
 
-ClosedPeriodsWindow::ClosedPeriodsWindow(AppState &state, std::function<void()> reloadJournal, QWidget *parent)
-    : QDialog(parent), m_state(state), m_prompter(state.prompter(), this), m_reloadJournal(std::move(reloadJournal))
+ClosedPeriodsWindow::ClosedPeriodsWindow(
+    AppState &state, int journalPageSize, std::function<void()> reloadJournal, QWidget *parent)
+    : QDialog(parent), m_state(state), m_prompter(state.prompter(), this), m_journalPageSize(journalPageSize),
+      m_reloadJournal(std::move(reloadJournal))
 {
     setModal(true);
     buildForm();
@@ -125,6 +127,7 @@ void ClosedPeriodsWindow::onPrintClicked()
             continue;
         }
         period->journal = std::make_unique<JournalModel>(period->archive, folder, JournalModel::Access::ReadOnly);
+        period->journal->setPageSize(m_journalPageSize);
         if (const QString problem = period->journal->reload(); !problem.isEmpty())
             m_prompter.message(problem, MessageFlag::IconStop, errorCaption);
         const PeriodSettings settings(paths.periodSettingsPath(book, name));

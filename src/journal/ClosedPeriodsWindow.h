@@ -21,7 +21,9 @@ class ClosedPeriodsWindow : public QDialog
 {
     Q_OBJECT
 public:
-    ClosedPeriodsWindow(AppState &state, std::function<void()> reloadJournal, QWidget *parent = nullptr);
+    // The pages are printed with the journal's rows per page.
+    ClosedPeriodsWindow(
+        AppState &state, int journalPageSize, std::function<void()> reloadJournal, QWidget *parent = nullptr);
     ~ClosedPeriodsWindow() override;
 
 public slots:
@@ -34,6 +36,7 @@ private:
 
     AppState &m_state;
     WindowPrompter m_prompter; // the window's messages are over it
+    int m_journalPageSize;
     std::function<void()> m_reloadJournal;
     QString m_closedPeriodsFolder;
 

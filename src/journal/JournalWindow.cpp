@@ -508,7 +508,7 @@ void JournalWindow::onReverseClosingMenu()
 void JournalWindow::onClosedPeriodsClicked()
 {
     ClosedPeriodsWindow window(
-        m_state, [this] { reloadJournal(); }, this);
+        m_state, int(m_model.paging().journalPageSize()), [this] { reloadJournal(); }, this);
     window.exec();
 }
 

@@ -94,7 +94,7 @@ private slots:
         const QString openPath = f.run.state->currentPeriodPath;
         int reloads = 0;
         {
-            ClosedPeriodsWindow window(*f.run.state, [&reloads] { ++reloads; });
+            ClosedPeriodsWindow window(*f.run.state, 1, [&reloads] { ++reloads; });
             QCOMPARE(window.windowTitle(), QStringLiteral("结账期间"));
             QStringList listed;
             for (int row = 0; row < f.list(&window)->count(); ++row)
@@ -134,7 +134,7 @@ private slots:
     {
         ClosedFixture f;
         QVERIFY(QDir(f.paths.periodFolder(book, february)).removeRecursively());
-        ClosedPeriodsWindow window(*f.run.state, {});
+        ClosedPeriodsWindow window(*f.run.state, 20, {});
         f.tick(&window, {march, february});
         f.print(&window);
         QCOMPARE(f.run.prompter.texts().size(), 2);
@@ -156,7 +156,7 @@ private slots:
         ClosedFixture f;
         if (!archives)
             QVERIFY(QDir(f.paths.archiveFolder(book)).removeRecursively());
-        ClosedPeriodsWindow window(*f.run.state, {});
+        ClosedPeriodsWindow window(*f.run.state, 20, {});
         QCOMPARE(f.list(&window)->count(), archives ? 2 : 0);
         f.print(&window);
         QCOMPARE(f.run.prompter.texts().size(), 1);
