@@ -6,10 +6,6 @@
 
 #include <QTest>
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace tolvane;
 using namespace tolvane::test;
 
@@ -208,18 +204,8 @@ private slots:
         ClosingFixture f;
         closeMarch(f);
         const auto before = f.snapshot();
-        const pid_t child = fork();
-        if (child == 0) {
-            reverseClosing(f.paths, book, closedName, [step](ReverseStep at) {
-                if (at == step)
-                    ::kill(::getpid(), SIGKILL);
-            });
-            _exit(0);
-        }
-        QVERIFY(child > 0);
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        QVERIFY(killedAt(
+            step, [&](const ReverseObserver &observer) { reverseClosing(f.paths, book, closedName, observer); }));
 
         finishInterruptedReverseClosings(f.run.path(), f.run.prompter);
         if (restored)
