@@ -5,6 +5,7 @@
 #include "app/RunDirectory.h"
 #include "books/SignInWindow.h"
 #include "closing/ClosingJournal.h"
+#include "closing/ReverseClosing.h"
 #include "journal/JournalWindow.h"
 #include "platform/Clock.h"
 #include "platform/PlatformContext.h"
@@ -70,6 +71,7 @@ int programEntry(int argc, char **argv)
 
     // Before any book is listed: a closing that a crash cut off is finished or undone.
     finishInterruptedClosings(runDirectory, prompter);
+    finishInterruptedReverseClosings(runDirectory, prompter);
 
     AppState state(runDirectory, prompter, fileChooser, clock);
     state.setPrinting(printing);

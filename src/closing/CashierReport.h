@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace tolvane {
 
@@ -39,6 +40,10 @@ struct ReportCell
 
     friend bool operator==(const ReportCell &, const ReportCell &) = default;
 };
+
+// The four texts of the entries counted by kind, for rows 4 to 7 of the report: cash, bank, between the two,
+// and the total.
+QStringList kindCountTexts(const KindCounts &counts);
 
 // The two copies of the report on one page start at these rows of the template.
 constexpr int cashierReportCopyRows[] {1, 21};

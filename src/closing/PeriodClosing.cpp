@@ -1,6 +1,7 @@
 #include "closing/PeriodClosing.h"
 
 #include "books/BookCatalog.h"
+#include "closing/TableSums.h"
 #include "platform/DurableFiles.h"
 #include "platform/IniFile.h"
 #include "platform/RecordTable.h"
@@ -22,41 +23,9 @@ namespace tolvane {
 
 namespace {
 
-const QByteArray closedStatus = QStringLiteral("结账").toUtf8();
-
 QString shown(const QString &path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-// The four amounts of a table summed over its records, with the number of records and of those closed.
-struct TableSums
-{
-    qint64 records = 0;
-    qint64 closed = 0;
-    Money cashIn;
-    Money cashOut;
-    Money bankIn;
-    Money bankOut;
-
-    friend bool operator==(const TableSums &, const TableSums &) = default;
-};
-
-std::optional<TableSums> sumsOf(const RecordTable &table)
-{
-    TableSums sums;
-    sums.records = table.recordCount();
-    const int fields[] {
-        JournalField::CashIn, JournalField::CashOut, JournalField::BankIn, JournalField::BankOut, JournalField::Status};
-    const bool read = table.scanTextFields(1, sums.records, fields, [&sums](qint64, std::span<const QByteArrayView> t) {
-        sums.cashIn += Money::parse(t[0]);
-        sums.cashOut += Money::parse(t[1]);
-        sums.bankIn += Money::parse(t[2]);
-        sums.bankOut += Money::parse(t[3]);
-        if (t[4] == QByteArrayView(closedStatus))
-            ++sums.closed;
-    });
-    return read ? std::optional<TableSums>(sums) : std::nullopt;
 }
 
 // A text read as a whole number: leading blanks skipped, the digits up to the first other character, 0 for
@@ -146,44 +115,13 @@ bool Closing::planNextPeriod(QString *error)
 // beside the archive's place. The live table is only read.
 bool Closing::stageArchive(QString *error)
 {
-    const std::optional<TableSums> liveSums = sumsOf(m_live);
-    if (!liveSums) {
-        *error = m_live.lastError();
-        return false;
-    }
     // A staged copy left by an earlier attempt is this closing's to replace; the copy refuses anything else.
     const QString file = staging();
     if (QFileInfo(file).isFile()
         && (!removeFileDurably(file + QStringLiteral("-journal"), error) || !removeFileDurably(file, error)))
         return false;
-    if (!m_live.copyRecordsTo(file)) {
-        *error = m_live.lastError();
-        return false;
-    }
-    RecordTable staged;
-    if (!staged.openTable(file)) {
-        *error = staged.lastError();
-        return false;
-    }
-    const qint64 records = staged.recordCount();
-    if (records > 0) {
-        RecordTable::Transaction transaction(staged);
-        const int status[] {JournalField::Status};
-        const std::vector<QByteArray> texts(std::size_t(records), closedStatus);
-        if (!staged.rewriteTextFields(1, status, texts) || !transaction.commit()) {
-            *error = staged.lastError();
-            return false;
-        }
-    }
-    TableSums expected = *liveSums;
-    expected.closed = expected.records;
-    const std::optional<TableSums> stagedSums = sumsOf(staged);
-    staged.closeTable();
-    if (stagedSums != expected) {
-        *error = QStringLiteral("结账备份“%1”与本期数据不一致。").arg(shown(file));
-        return false;
-    }
-    return syncFile(file, error);
+    return copyWithStatus(
+        m_live, file, QStringLiteral("结账"), QStringLiteral("结账备份“%1”与本期数据不一致。").arg(shown(file)), error);
 }
 
 bool Closing::createNextPeriod(QString *error)

@@ -9,7 +9,9 @@
 #include "closing/ExcelImportWindow.h"
 #include "closing/OpeningAdjustWindow.h"
 #include "closing/RestoreWindow.h"
+#include "closing/ReverseClosingWindow.h"
 #include "closing/TipsWindow.h"
+#include "journal/ClosedPeriodsWindow.h"
 #include "journal/JournalExport.h"
 #include "journal/JournalListModel.h"
 #include "journal/JournalPrint.h"
@@ -225,7 +227,8 @@ void JournalWindow::buildMenus()
         [this] { LedgerLookupWindow::onLedgerLookupMenu(m_state, this); });
     connect(accounts->addAction(QStringLiteral("期末结账")), &QAction::triggered, this,
         &JournalWindow::onPeriodEndClosingMenu);
-    placeholder(accounts, QStringLiteral("反结账"));
+    connect(
+        accounts->addAction(QStringLiteral("反结账")), &QAction::triggered, this, &JournalWindow::onReverseClosingMenu);
     connect(
         accounts->addAction(QStringLiteral("导入Excle")), &QAction::triggered, this, &JournalWindow::onExcelImportMenu);
     connect(accounts->addAction(QStringLiteral("退出系统")), &QAction::triggered, this, &JournalWindow::onQuitMenu);
@@ -556,6 +559,19 @@ void JournalWindow::onPeriodEndClosingMenu()
         {m_reportCashInBox->text(), m_reportBankInBox->text(), m_reportCashOutBox->text(), m_reportBankOutBox->text(),
             [this](int kind) { m_subjectCombo->setCurrentIndex(kind); }},
         this);
+    window.exec();
+}
+
+void JournalWindow::onReverseClosingMenu()
+{
+    ReverseClosingWindow window(m_state, this);
+    window.exec();
+}
+
+void JournalWindow::onClosedPeriodsClicked()
+{
+    ClosedPeriodsWindow window(
+        m_state, int(m_model.paging().journalPageSize()), [this] { reloadJournal(); }, this);
     window.exec();
 }
 
@@ -908,6 +924,9 @@ void JournalWindow::onToolbarClicked(int index)
     case 2:
         onPeriodEndClosingMenu();
         return;
+    case 3:
+        onReverseClosingMenu();
+        return;
     case 5:
         printAllJournalPages(m_model, m_state.printing(), this, m_prompter);
         return;
@@ -923,6 +942,9 @@ void JournalWindow::onToolbarClicked(int index)
     case 4: // separators, and the drop-down button whose arrow opens its menu
     case 8:
     case 9:
+        return;
+    case 11:
+        onClosedPeriodsClicked();
         return;
     case 12:
         onQuitMenu();

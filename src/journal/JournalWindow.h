@@ -63,6 +63,8 @@ public slots:
     void onRestoreMenu();
     void onExcelImportMenu();
     void onPeriodEndClosingMenu();
+    void onReverseClosingMenu();
+    void onClosedPeriodsClicked();
     void onCalculatorClicked();
     void onAboutMenu();
     void onTipsMenu();

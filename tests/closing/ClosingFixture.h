@@ -9,6 +9,10 @@
 
 #include <QDir>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace tolvane::test {
 
 // The open period 2021年3月1日 of the book 测试账套 (JournalPeriod), closed over March by default.
@@ -49,5 +53,29 @@ public:
     JournalPeriod period;
     RunPaths paths;
 };
+
+// Runs `work` in a child process, handing it an observer that kills the child (SIGKILL) when told `step`;
+// true when the child died so. A database connection must not cross the fork: the child opens its own.
+template<typename Step, typename Work> bool killedAt(Step step, Work work)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        work([step](Step at) {
+            if (at == step)
+                ::kill(::getpid(), SIGKILL);
+        });
+        _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// A snapshot without what a test put in a step's way.
+inline QMap<QString, QByteArray> without(QMap<QString, QByteArray> items, const QString &obstacle)
+{
+    for (auto it = items.begin(); it != items.end();)
+        it = it.key().startsWith(obstacle) ? items.erase(it) : std::next(it);
+    return items;
+}
 
 } // namespace tolvane::test

@@ -11,10 +11,6 @@
 
 #include <QTest>
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace tolvane;
 using namespace tolvane::test;
 
@@ -89,14 +85,6 @@ void verifyClosed(const ClosingFixture &f, const QString &expectedBalances, cons
     QCOMPARE(f.setting(nextName, PeriodSettings::periodNumber), QStringLiteral("4"));
     QCOMPARE(f.setting(nextName, PeriodSettings::accountOpenings), expectedBalances);
     QCOMPARE(f.setting(nextName, PeriodSettings::accountNames), accountNames);
-}
-
-// The snapshot without what a test put in the closing's way.
-QMap<QString, QByteArray> without(QMap<QString, QByteArray> items, const QString &obstacle)
-{
-    for (auto it = items.begin(); it != items.end();)
-        it = it.key().startsWith(obstacle) ? items.erase(it) : std::next(it);
-    return items;
 }
 
 } // namespace
@@ -346,22 +334,13 @@ private slots:
         f.period.table().closeTable();
         const auto before = f.snapshot();
 
-        const pid_t child = fork();
-        if (child == 0) {
+        QVERIFY(killedAt(step, [&](const ClosingObserver &observer) {
             RecordTable live;
             ScriptedPrompter prompter;
             if (!live.openTable(livePath))
                 _exit(2);
-            closePeriod(request, live, prompter, [step](ClosingStep at) {
-                if (at == step)
-                    ::kill(::getpid(), SIGKILL);
-            });
-            _exit(0);
-        }
-        QVERIFY(child > 0);
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            closePeriod(request, live, prompter, observer);
+        }));
 
         finishInterruptedClosings(f.run.path(), f.run.prompter);
         if (closed && !other.isEmpty()) {
