@@ -122,7 +122,7 @@ void ClosedPeriodsWindow::onPrintClicked()
             continue;
         }
         auto period = std::make_unique<PrintedPeriod>();
-        if (!period->archive.openTable(paths.archivePath(book, name))) {
+        if (!period->archive.openTableReadOnly(paths.archivePath(book, name))) {
             m_prompter.message(period->archive.lastError(), MessageFlag::IconStop, errorCaption);
             continue;
         }
@@ -150,17 +150,29 @@ void ClosedPeriodsWindow::onPrintClicked()
     std::size_t count = 0;
     for (const auto &period : periods)
         count += 1 + std::size_t(period->pages);
-    const GridSequence grids {count, [&periods](std::size_t index) {
-                                  for (const auto &period : periods) {
-                                      if (index == 0)
-                                          return period->notice;
-                                      if (index <= std::size_t(period->pages))
-                                          return buildJournalPrintPage(
-                                              *period->journal, period->heading, qint64(index));
-                                      index -= 1 + std::size_t(period->pages);
-                                  }
-                                  return GridReport();
-                              }};
+    // What could not be read of an archive stops the print, as in the journal's own print.
+    QString failure;
+    for (const auto &period : periods)
+        if (failure.isEmpty())
+            failure = period->heading.readFailure;
+    const GridSequence grids {count,
+        [&periods, &failure](std::size_t index) {
+            for (const auto &period : periods) {
+                if (index == 0)
+                    return period->notice;
+                if (index <= std::size_t(period->pages)) {
+                    QString pageFailure;
+                    GridReport page
+                        = buildJournalPrintPage(*period->journal, period->heading, qint64(index), &pageFailure);
+                    if (failure.isEmpty())
+                        failure = pageFailure;
+                    return page;
+                }
+                index -= 1 + std::size_t(period->pages);
+            }
+            return GridReport();
+        },
+        [&failure] { return failure.isEmpty() ? QString() : QStringLiteral("打印失败：") + failure; }};
     const PrintResult result = m_state.printing().printGridSequence(this, grids, QStringLiteral("财务公示"));
     if (result.isFailed())
         m_prompter.message(result.error, MessageFlag::IconStop, errorCaption);

@@ -220,9 +220,6 @@ void JournalWindow::buildMenus()
 {
     QMenu *accounts = menuBar()->addMenu(QStringLiteral("账务处理"));
     accounts->addAction(QStringLiteral("登帐核准")); // no action bound
-    const auto placeholder = [this](QMenu *menu, const QString &text) {
-        connect(menu->addAction(text), &QAction::triggered, this, &JournalWindow::notYetBuilt);
-    };
     connect(accounts->addAction(QStringLiteral("台账查阅")), &QAction::triggered, this,
         [this] { LedgerLookupWindow::onLedgerLookupMenu(m_state, this); });
     connect(accounts->addAction(QStringLiteral("期末结账")), &QAction::triggered, this,
