@@ -188,8 +188,9 @@ void LedgerListModel::setTicked(int row, bool ticked)
         return;
     LedgerEntry &entry = m_rows[std::size_t(row)];
     entry.ticked = ticked;
-    const auto mirrored = std::find_if(
-        m_mirror.begin(), m_mirror.end(), [&entry](const LedgerEntry &other) { return other.serial == entry.serial; });
+    // The same entry, not the same serial: a merge after a hide can number two rows alike.
+    const auto mirrored = std::find_if(m_mirror.begin(), m_mirror.end(),
+        [&entry](const LedgerEntry &other) { return other.record == entry.record && other.period == entry.period; });
     if (mirrored != m_mirror.end())
         mirrored->ticked = ticked;
     const QModelIndex cell = index(row, Serial);

@@ -46,7 +46,7 @@ public:
     void filterEntries(const LedgerQuery &query);
     // The mirror becomes a copy of the list.
     void keepMirror();
-    // Ticks or unticks a data row, and the mirror's row of the same serial.
+    // Ticks or unticks a data row, and the mirror's row of the same entry.
     void setTicked(int row, bool ticked);
     // Removes every ticked data row; the mirror keeps them.
     void hideTicked();

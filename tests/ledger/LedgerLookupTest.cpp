@@ -329,6 +329,28 @@ private slots:
         QCOMPARE(listedNumbers(l.list), QList<qint64> {});
     }
 
+    void tickFollowsItsEntryWhenSerialsRepeat()
+    {
+        Lookup l;
+        QVERIFY(l.open());
+        LedgerQuery all = query(QStringLiteral("全部"));
+        l.lookup.search(l.table, all);
+        l.list.setTicked(1, true);
+        l.list.hideTicked();
+        // The merge brings entry 2 back as the fifth row, numbered 5 like entry 5 before it.
+        QVERIFY(l.lookup.searchMerge(l.table, all));
+        QCOMPARE(listedNumbers(l.list), (QList<qint64> {1, 3, 4, 5, 2}));
+        l.list.setTicked(4, true);
+        l.list.hideTicked();
+        l.list.showAll();
+        QList<qint64> ticked;
+        for (const LedgerEntry &entry : l.list.entries()) {
+            if (entry.ticked)
+                ticked << entry.entryNumber;
+        }
+        QCOMPARE(ticked, QList<qint64> {2});
+    }
+
     void crossYearOverArchives()
     {
         Lookup l;
