@@ -45,6 +45,13 @@ bool openPeriod(AppState &state, Prompter &prompter, const QString &book, const 
         return refuse(
             prompter, book + QStringLiteral("账套的期末结账尚未完成，请重新启动Tolvane系统，完成结账后再打开期间。"));
     }
+    // The same for a reverse closing: undone, it removes the restored period's table with what was typed in.
+    if (QFileInfo::exists(paths.reverseClosingJournalFile(book))) {
+        state.claimsTable.closeTable();
+        state.periodTable.closeTable();
+        return refuse(
+            prompter, book + QStringLiteral("账套的反结账尚未完成，请重新启动Tolvane系统，完成反结账后再打开期间。"));
+    }
     state.currentBookName = book;
     state.currentPeriodName = period;
     state.currentPeriodPath = paths.periodDatabasePath(book, period);

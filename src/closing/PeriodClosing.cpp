@@ -230,6 +230,8 @@ std::optional<QString> closingRefusal(const ClosingRequest &request)
     const QString closed = closedPeriodName(request.start, request.end);
     if (QFileInfo::exists(ClosingJournal::pathOf(paths, request.book)))
         return QStringLiteral("本账套上次的期末结账尚未完成，请重新启动程序。");
+    if (QFileInfo::exists(paths.reverseClosingJournalFile(request.book)))
+        return QStringLiteral("本账套上次的反结账尚未完成，请重新启动程序。");
     // The old archive would be lost under the new one.
     if (QFileInfo::exists(paths.archiveFile(request.book, closed)))
         return QStringLiteral("已结账期间“%1”的备份已经存在，不能再次结账。").arg(closed);

@@ -28,7 +28,7 @@ QString shown(const QString &path)
 // There while a reverse closing of the book is not finished; hidden, so neither a book nor a period.
 QString journalPathOf(const RunPaths &paths, const QString &book)
 {
-    return QDir(paths.bookFolder(book)).filePath(QStringLiteral(".reverse-journal"));
+    return paths.reverseClosingJournalFile(book);
 }
 
 // The copy is made under this name in the book folder before it takes the period's.

@@ -122,6 +122,11 @@ QString RunPaths::closingJournalFile(const QString &book) const
     return join(bookFolder(book), QStringLiteral(".closing-journal"));
 }
 
+QString RunPaths::reverseClosingJournalFile(const QString &book) const
+{
+    return join(bookFolder(book), QStringLiteral(".reverse-journal"));
+}
+
 QString RunPaths::archiveFolder(const QString &book) const
 {
     return join(archiveRoot(), book);

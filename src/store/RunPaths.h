@@ -28,6 +28,8 @@ public:
     QString phraseLibraryPath(const QString &book) const; // <run>/data/<book>/aa
     // <run>/data/<book>/.closing-journal: there while a period-end closing of the book is not finished.
     QString closingJournalFile(const QString &book) const;
+    // <run>/data/<book>/.reverse-journal: there while a reverse closing of the book is not finished.
+    QString reverseClosingJournalFile(const QString &book) const;
 
     // <run>/data/<book>/<period>: the period's table without ".edb", and also its settings folder.
     QString periodDatabasePath(const QString &book, const QString &period) const;

@@ -70,6 +70,8 @@ private slots:
             << book << period << u"data/帐/2021年3月1日.edb"_qs << u"帐2021年3月1日期间无法打开："_qs << u"错误"_qs;
         QTest::newRow("closing not finished")
             << book << period << u"data/帐/.closing-journal"_qs << u"帐账套的期末结账尚未完成"_qs << u"提示"_qs;
+        QTest::newRow("reverse closing not finished")
+            << book << period << u"data/帐/.reverse-journal"_qs << u"帐账套的反结账尚未完成"_qs << u"提示"_qs;
         QTest::newRow("damaged claims file")
             << book << period << u"data/帐/帐/帐nidode.edb"_qs << u"帐账套的往来账数据库无法打开："_qs << u"错误"_qs;
     }

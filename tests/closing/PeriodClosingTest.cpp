@@ -376,6 +376,18 @@ private slots:
         QCOMPARE(f.snapshot(), before);
         QVERIFY(closingRefusal(f.request()).has_value());
     }
+
+    // A reverse closing of the book that is not finished yet may still remove or keep tables of the book.
+    void refusesWhileAReverseClosingIsUnfinished()
+    {
+        ClosingFixture f;
+        addEntries(f);
+        writeBytes(f.run.file(u"data/"_qs + ClosingFixture::book() + u"/.reverse-journal"_qs), "[reverse]\n");
+        const auto before = f.snapshot();
+        QVERIFY(closingRefusal(f.request()).value_or(QString()).contains(u"反结账"_qs));
+        QVERIFY(!f.close().closed);
+        QCOMPARE(f.snapshot(), before);
+    }
 };
 
 TOLVANE_TEST(PeriodClosingTest)
