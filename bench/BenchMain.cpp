@@ -15,6 +15,7 @@ void registerClaimsBenchmarks();
 void registerOutputsBenchmarks(const std::vector<int> &sizes);
 void registerBackupBenchmarks(const std::vector<int> &sizes);
 void registerLookupBenchmarks();
+void registerImportBenchmarks();
 } // namespace tolvane::bench
 
 int main(int argc, char **argv)
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     tolvane::bench::registerOutputsBenchmarks(sizes);
     tolvane::bench::registerBackupBenchmarks(sizes);
     tolvane::bench::registerLookupBenchmarks();
+    tolvane::bench::registerImportBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

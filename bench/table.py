@@ -10,7 +10,7 @@ import sys
 from collections import defaultdict
 
 JOBS = ["open", "page", "save", "modify", "delete", "report", "export", "claims-none", "claims-named", "backup",
-        "restore"]
+        "restore", "import"]
 # Each job's references, in the order shown; the peer is a program, so it is set beside our job run as a
 # program as well (tolvane-process).
 REFERENCES = {
@@ -26,6 +26,8 @@ REFERENCES = {
     # The save with the book's claims table beside it, against the same save with an empty claims table.
     "claims-none": ["empty"],
     "claims-named": ["empty"],
+    # The spreadsheet ledger import as one change, against the same entries saved one by one.
+    "import": ["saves"],
 }
 PEERS = {"ledger-bal", "ledger-reg"}
 SIZE_JOBS = {"page", "save"}  # also set beside the same job at the smallest size
@@ -189,6 +191,10 @@ def main(path):
                       ("claims-named", "reason names an account of a 200-record chain")):
         check(f"save, {what} ÷ same save, empty claims table ≤ 1.3",
               ratio(m(job, "tolvane", claims_n, 1), m(job, "empty", claims_n, 1)), lambda v: v <= 1.3)
+    print(f"  import of 1,000 rows, {claims_n:,} entries:")
+    check("import ÷ 1,000 single saves ≤ 3", ratio(m("import", "tolvane", claims_n, 1), m("import", "saves", claims_n, 1)),
+          lambda v: v <= 3)
+    check("import in ms < 2000", m("import", "tolvane", claims_n, 1), lambda v: v < 2000)
     print("  Opening a period whose balances are right writes nothing: checked by open:tolvane"
           " (an error in the table above otherwise).")
 

@@ -118,18 +118,19 @@ void ExcelImportWindow::onImportClicked()
             MessageFlag::OkCancel | MessageFlag::IconExclamation, QStringLiteral("导入提示"))
         != MessageAnswer::Ok)
         return;
-    int saved = 0;
-    QStringList notSaved;
-    for (const LedgerRow &row : check.rows) {
-        if (m_enterRow(row))
-            ++saved;
-        else
-            notSaved << QString::number(row.listRow);
+    const LedgerImportResult result = enterLedgerRows(m_state.periodTable, m_state.claimsTable, check.rows, m_enterRow);
+    if (!result.failure.isEmpty()) {
+        m_failed = true;
+        m_prompter.message(m_fileName + QStringLiteral("台账没有导入，本期账目没有改动：") + result.failure,
+            MessageFlag::Ok | MessageFlag::IconStop, sheetCaption);
+        reject();
+        return;
     }
     QString text
-        = m_fileName + QStringLiteral("台账 ") + QString::number(saved) + QStringLiteral(" 笔，成功导入系统。");
-    if (!notSaved.isEmpty())
-        text += QStringLiteral("\r\n第 ") + notSaved.join(QStringLiteral("、")) + QStringLiteral(" 行没有导入。");
+        = m_fileName + QStringLiteral("台账 ") + QString::number(result.saved) + QStringLiteral(" 笔，成功导入系统。");
+    if (!result.notSaved.isEmpty())
+        text
+            += QStringLiteral("\r\n第 ") + result.notSaved.join(QStringLiteral("、")) + QStringLiteral(" 行没有导入。");
     m_prompter.message(text, MessageFlag::Ok, sheetCaption);
     accept();
 }

@@ -16,8 +16,8 @@ namespace tolvane {
 class AppState;
 
 // "Excle台账导入系统格式": reads the first sheet of a spreadsheet ledger into the list, checks every row and,
-// after one question, hands the rows one by one to the journal's own entry and save. Run modally by the
-// journal.
+// after one question, hands the rows one by one to the journal's own entry and save, all of them one change
+// of the period. Run modally by the journal.
 class ExcelImportWindow : public QDialog
 {
     Q_OBJECT
@@ -28,6 +28,8 @@ public:
 
     void onOpenWorkbookClicked();
     void onImportClicked();
+    // True when a write failed and the import was undone: what the journal shows of it is to be read again.
+    bool importFailed() const { return m_failed; }
 
 private:
     void showSheet(const QList<QStringList> &rows);
@@ -39,6 +41,7 @@ private:
     QList<QStringList> m_rows; // the sheet as read, the title row first
     QStandardItemModel *m_list = nullptr;
     QTableView *m_view = nullptr;
+    bool m_failed = false;
 };
 
 } // namespace tolvane

@@ -1,5 +1,9 @@
 #include "closing/LedgerImport.h"
 
+#include "platform/RecordTable.h"
+
+#include <optional>
+
 namespace tolvane {
 
 namespace {
@@ -79,6 +83,36 @@ QString ledgerImportQuestion(const QString &fileName, const LedgerCheck &check)
                 + QString::number(check.counts[size_t(kind)]) + QStringLiteral(" 笔，合计 ")
                 + check.sums[size_t(kind)].toAmountText();
     return text;
+}
+
+LedgerImportResult enterLedgerRows(RecordTable &period, RecordTable &claims, const QList<LedgerRow> &rows,
+    const std::function<bool(const LedgerRow &)> &enterRow)
+{
+    LedgerImportResult result;
+    std::optional<RecordTable::Transaction> transaction;
+    if (claims.isOpen())
+        transaction.emplace(period, claims);
+    else
+        transaction.emplace(period);
+    if (!transaction->isActive()) {
+        result.failure = period.lastError();
+        return result;
+    }
+    for (const LedgerRow &row : rows) {
+        if (enterRow(row))
+            ++result.saved;
+        else
+            result.notSaved << QString::number(row.listRow);
+        // A failed write dooms the whole group: the rows after it are not asked about.
+        if (!transaction->isActive())
+            break;
+    }
+    if (!transaction->commit()) {
+        result.failure = period.lastError();
+        result.saved = 0;
+        result.notSaved.clear();
+    }
+    return result;
 }
 
 } // namespace tolvane

@@ -8,8 +8,11 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 namespace tolvane {
+
+class RecordTable;
 
 // One data row of a spreadsheet ledger as it will be entered: columns B (reason) and C to F (cash income,
 // cash expense, bank income, bank expense) decide it.
@@ -41,5 +44,19 @@ LedgerCheck checkLedgerSheet(const QList<QStringList> &sheetRows);
 // The one question before the import: the file, then the count and the sum of each kind it enters, so that
 // a total row that would double the figures shows.
 QString ledgerImportQuestion(const QString &fileName, const LedgerCheck &check);
+
+// What an import entered.
+struct LedgerImportResult
+{
+    int saved = 0;
+    QStringList notSaved; // the list rows that were not saved (the cashier declined, or the form refused)
+    QString failure; // a write that failed: "" when none; then nothing of the import was kept
+};
+
+// Enters the checked rows one by one through `enterRow` (true when the row was saved) as one change of the
+// period table, and of the claims table beside it when that is open: a write that fails halfway leaves
+// both as they were.
+LedgerImportResult enterLedgerRows(RecordTable &period, RecordTable &claims, const QList<LedgerRow> &rows,
+    const std::function<bool(const LedgerRow &)> &enterRow);
 
 } // namespace tolvane

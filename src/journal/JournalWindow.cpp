@@ -547,6 +547,10 @@ void JournalWindow::onExcelImportMenu()
         },
         this);
     window.exec();
+    if (window.importFailed()) { // the saves were undone under the model's feet
+        m_claimsPosting.reset();
+        reloadJournal();
+    }
 }
 
 // The cashier report starts from the instant report as the window shows it.

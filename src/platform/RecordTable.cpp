@@ -325,6 +325,14 @@ RecordTable::Transaction::Transaction(RecordTable &table) : m_table(&table)
 RecordTable::Transaction::Transaction(RecordTable &table, RecordTable &joined) : m_table(&table)
 {
     Impl &host = *table.d;
+    if (joined.d->host == &host && host.transactionDepth > 0) {
+        // Inside a group over the same two tables: joins it, as the one-table form does.
+        m_joined = &joined;
+        m_nested = true;
+        ++joined.d->transactionDepth;
+        m_active = host.beginTransaction();
+        return;
+    }
     const bool joinedIn = joined.d->join(host);
     const QString refusal = joinedIn ? QString() : joined.d->lastError;
     if (joinedIn)
@@ -358,7 +366,9 @@ RecordTable::Transaction::~Transaction()
 
 void RecordTable::Transaction::leaveJoined()
 {
-    if (m_joined && m_joinRefused) {
+    if (m_joined && m_nested) {
+        --m_joined->d->transactionDepth; // the enclosing group leaves it
+    } else if (m_joined && m_joinRefused) {
         m_joined->d->transactionDepth = 0;
         m_joined->d->transactionFailed = false;
     } else if (m_joined) {
@@ -380,7 +390,8 @@ bool RecordTable::Transaction::commit()
     m_active = false;
     Impl &host = *m_table->d;
     // A write of the joined table that failed dooms the whole group.
-    if (m_joined && m_joined->d->transactionFailed && host.transactionDepth == 1 && !host.transactionFailed) {
+    if (m_joined && m_joined->d->transactionFailed && (m_nested || host.transactionDepth == 1)
+        && !host.transactionFailed) {
         host.transactionFailed = true;
         host.lastError = m_joined->d->lastError;
     }

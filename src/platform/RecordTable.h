@@ -153,7 +153,8 @@ public:
     // The two-table form makes the writes to both tables one atomic, durable change, on disk too: the file of
     // `joined` is attached to the connection of `table` for the transaction's time, and every operation on
     // `joined` runs there, so that it reads what the group has written. Both tables must be open and outside
-    // any transaction; otherwise, or when either cannot be written, the group is refused as a whole (its
+    // any transaction, unless the transaction they are in is a group over the same two tables, which the new
+    // one then joins; otherwise, or when either cannot be written, the group is refused as a whole (its
     // writes fail and commit() returns false, with lastError on `table`).
     class Transaction
     {
@@ -172,6 +173,7 @@ public:
         RecordTable *m_table;
         RecordTable *m_joined = nullptr;
         bool m_joinRefused = false; // m_joined only refuses writes while the group lasts
+        bool m_nested = false; // joined an enclosing group over the same two tables
         bool m_active = false;
     };
 

@@ -1,5 +1,6 @@
 #include "closing/LedgerImport.h"
 #include "TestRegistry.h"
+#include "XlsWorkbook.h"
 #include "platform/SpreadsheetReader.h"
 
 #include <QFile>
@@ -17,6 +18,37 @@ const QStringList titles {u"序号"_qs, u"事由"_qs, u"现金收入"_qs, u"现�
 QStringList dataRow(const QString &reason, const QStringList &amounts)
 {
     return QStringList {u"1"_qs, reason} + amounts;
+}
+
+// The same small ledger in both formats: titles, a row of one amount, a row with only column D.
+bool writeXlsx(const QString &path)
+{
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *first = workbook_add_worksheet(book, "台账");
+    lxw_worksheet *second = workbook_add_worksheet(book, "其他");
+    for (int c = 0; c < titles.size(); ++c)
+        worksheet_write_string(first, 0, lxw_col_t(c), titles[c].toUtf8().constData(), nullptr);
+    worksheet_write_number(first, 1, 0, 1, nullptr);
+    worksheet_write_string(first, 1, 1, "备用金", nullptr);
+    worksheet_write_number(first, 1, 2, 1234.5, nullptr);
+    worksheet_write_number(first, 2, 3, 0.1, nullptr);
+    worksheet_write_string(second, 0, 0, "不读", nullptr);
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+bool writeXls(const QString &path)
+{
+    test::XlsWorkbook book;
+    book.addSheet(u"台账"_qs);
+    for (int c = 0; c < titles.size(); ++c)
+        book.setText(0, c, titles[c]);
+    book.setNumber(1, 0, 1);
+    book.setText(1, 1, u"备用金"_qs);
+    book.setNumber(1, 2, 1234.5);
+    book.setNumber(2, 3, 0.1);
+    book.addSheet(u"其他"_qs);
+    book.setText(0, 0, u"不读"_qs);
+    return book.save(path);
 }
 
 } // namespace
@@ -103,22 +135,20 @@ private slots:
         QVERIFY(titlesOnly.rows.isEmpty());
     }
 
-    // A workbook as a spreadsheet program saves it: shared strings, number cells, a gap in the row.
-    void readsTheFirstSheetOfAnXlsx()
+    // A workbook as a spreadsheet program saves it, in either format: shared strings, number cells, a gap
+    // in the row, a second sheet that is not read.
+    void readsTheFirstSheet_data()
     {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("xlsx") << u"xlsx"_qs;
+        QTest::newRow("xls") << u"xls"_qs;
+    }
+    void readsTheFirstSheet()
+    {
+        QFETCH(QString, suffix);
         QTemporaryDir dir;
-        const QString path = dir.filePath(u"台账.xlsx"_qs);
-        lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
-        lxw_worksheet *first = workbook_add_worksheet(book, "台账");
-        lxw_worksheet *second = workbook_add_worksheet(book, "其他");
-        for (int c = 0; c < titles.size(); ++c)
-            worksheet_write_string(first, 0, lxw_col_t(c), titles[c].toUtf8().constData(), nullptr);
-        worksheet_write_number(first, 1, 0, 1, nullptr);
-        worksheet_write_string(first, 1, 1, "备用金", nullptr);
-        worksheet_write_number(first, 1, 2, 1234.5, nullptr);
-        worksheet_write_number(first, 2, 3, 0.1, nullptr);
-        worksheet_write_string(second, 0, 0, "不读", nullptr);
-        QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        const QString path = dir.filePath(u"台账."_qs + suffix);
+        QVERIFY(suffix == u"xls"_qs ? writeXls(path) : writeXlsx(path));
 
         const SheetCells sheet = readFirstSheet(path);
         QCOMPARE(sheet.error, QString());

@@ -82,6 +82,29 @@ private slots:
             QCOMPARE(f.period.field(2, JournalField::Kind), u"5"_qs);
         }
     }
+    // The second row's save fails as on a full disk: the first row is undone with it.
+    void aSaveThatFailsUndoesTheWholeImport()
+    {
+        JournalWindowFixture f;
+        const QString path = f.run.file(u"台账.xlsx"_qs);
+        QVERIFY(writeLedger(path,
+            {titles, {u"1"_qs, u"备用金"_qs, u"1,000"_qs, u""_qs, u""_qs, u""_qs},
+                {u"2"_qs, u"存现"_qs, u""_qs, u"50"_qs, u"50"_qs, u""_qs}}));
+        f.run.fileChooser.paths << path;
+        f.open();
+        QVERIFY(f.period.runSql("CREATE TRIGGER refuse_second BEFORE INSERT ON records WHEN NEW.c2 = '存现' "
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+        ModalWatcher watcher;
+        watcher.then([&](QDialog *d) {
+            auto *window = static_cast<ExcelImportWindow *>(d);
+            window->onOpenWorkbookClicked();
+            window->onImportClicked();
+        });
+        f.menuAction(u"导入Excle"_qs)->trigger();
+        QVERIFY2(f.run.prompter.lastText().startsWith(u"台账.xlsx台账没有导入，本期账目没有改动："_qs),
+            qPrintable(f.run.prompter.lastText()));
+        QCOMPARE(f.period.table().recordCount(), 0);
+    }
 };
 
 TOLVANE_TEST(ExcelImportWindowTest)

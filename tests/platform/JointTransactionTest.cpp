@@ -161,6 +161,47 @@ private slots:
         QCOMPARE(reread.readField(3).toByteArray(), kept ? QByteArray("picture") : QByteArray());
     }
 
+    // A group over the same two tables made inside one joins it, as the one-table form does: the writes
+    // are kept only when both commit.
+    void groupInsideTheSameGroupJoinsIt_data()
+    {
+        QTest::addColumn<bool>("innerCommits");
+        QTest::addColumn<bool>("outerCommits");
+        QTest::newRow("both commit") << true << true;
+        QTest::newRow("inner not committed") << false << true;
+        QTest::newRow("outer not committed") << true << false;
+    }
+    void groupInsideTheSameGroupJoinsIt()
+    {
+        QFETCH(bool, innerCommits);
+        QFETCH(bool, outerCommits);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        RecordTable host;
+        RecordTable joined;
+        QVERIFY(makeTable(host, u"nhost-"_qs + tag, {u"h1"_qs}));
+        QVERIFY(makeTable(joined, u"njoined-"_qs + tag, {u"j1"_qs}));
+        {
+            RecordTable::Transaction outer(host, joined);
+            QVERIFY(host.appendRecord({u"h2"_qs}));
+            {
+                RecordTable::Transaction inner(host, joined);
+                QVERIFY2(inner.isActive(), qPrintable(host.lastError()));
+                QVERIFY(joined.appendRecord({u"j2"_qs}));
+                QVERIFY(host.appendRecord({u"h3"_qs}));
+                if (innerCommits)
+                    QVERIFY(inner.commit());
+            }
+            QCOMPARE(names(joined), QStringList({u"j1"_qs, u"j2"_qs}));
+            if (outerCommits)
+                QCOMPARE(outer.commit(), innerCommits);
+        }
+        const bool kept = innerCommits && outerCommits;
+        QCOMPARE(names(host), kept ? QStringList({u"h1"_qs, u"h2"_qs, u"h3"_qs}) : QStringList {u"h1"_qs});
+        QCOMPARE(names(joined), kept ? QStringList({u"j1"_qs, u"j2"_qs}) : QStringList {u"j1"_qs});
+        QVERIFY(joined.appendRecord({u"j3"_qs})); // each goes on on its own
+        QVERIFY(host.appendRecord({u"h4"_qs}));
+    }
+
     // A group that cannot span both tables is refused whole.
     void refusedGroupWritesNothing_data()
     {
