@@ -132,6 +132,8 @@ bool ZipReader::extract(int index, const QString &target)
     }
     QFile out(target);
     bool ok = out.open(QIODevice::NewOnly | QIODevice::WriteOnly);
+    if (!ok)
+        m_error = target + QStringLiteral("：") + out.errorString();
     qint64 written = 0;
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     while (ok) {
@@ -154,8 +156,10 @@ bool ZipReader::extract(int index, const QString &target)
         m_error = entry.name + QStringLiteral("：内容不完整");
         ok = false;
     }
-    if (ok && !out.flush())
+    if (ok && !out.flush()) {
+        m_error = target + QStringLiteral("：") + out.errorString();
         ok = false;
+    }
     out.close();
     if (ok)
         ok = syncFile(target, &m_error);
