@@ -91,7 +91,11 @@ bool Closing::planNextPeriod(QString *error)
     if (periods.size() >= 2 || periods.contains(next))
         return true;
     const PeriodSettings own = ownSettings();
-    const QString balances = closingBankBalancesOf(m_live, own, m_request.multiBankAccounts);
+    const std::optional<QString> balances = closingBankBalancesOf(m_live, own, m_request.multiBankAccounts);
+    if (!balances) {
+        *error = QStringLiteral("银行账户的期末余额无法读取：") + m_live.lastError();
+        return false;
+    }
     if (!Money::tryParse(m_request.closingCash) || !Money::tryParse(m_request.closingBank)) {
         *error = QStringLiteral("本期结余不是金额。");
         return false;
@@ -105,7 +109,7 @@ bool Closing::planNextPeriod(QString *error)
         {PeriodSettings::startDate, next},
         {PeriodSettings::periodNumber,
             QString::number(leadingNumber(own.text(PeriodSettings::periodNumber).value_or(QString())) + 1)},
-        {PeriodSettings::accountOpenings, balances},
+        {PeriodSettings::accountOpenings, *balances},
         {PeriodSettings::accountNames, own.text(PeriodSettings::accountNames).value_or(QString())},
     };
     return true;
@@ -202,7 +206,8 @@ ClosingOutcome Closing::run()
 
 } // namespace
 
-QString closingBankBalancesOf(const RecordTable &live, const PeriodSettings &settings, bool multiBankAccounts)
+std::optional<QString> closingBankBalancesOf(
+    const RecordTable &live, const PeriodSettings &settings, bool multiBankAccounts)
 {
     if (!multiBankAccounts)
         return QString();
@@ -215,10 +220,13 @@ QString closingBankBalancesOf(const RecordTable &live, const PeriodSettings &set
     for (int k = 1; k <= count; ++k)
         fields.push_back(JournalField::accountBalance(k));
     QStringList balances;
-    live.scanTextFields(last, last, fields, [&balances](qint64, std::span<const QByteArrayView> texts) {
-        for (const QByteArrayView text : texts)
-            balances << QString::fromUtf8(text);
-    });
+    const bool read
+        = live.scanTextFields(last, last, fields, [&balances](qint64, std::span<const QByteArrayView> texts) {
+              for (const QByteArrayView text : texts)
+                  balances << QString::fromUtf8(text);
+          });
+    if (!read)
+        return std::nullopt;
     return joinCommaList(balances);
 }
 

@@ -44,8 +44,10 @@ struct ClosingOutcome
 
 // The running balances of the bank accounts after the period's last record, as a comma list, one per
 // opening amount of the period's accounts (the openings themselves in a period without records); "" when the
-// period does not keep several accounts.
-QString closingBankBalancesOf(const RecordTable &live, const PeriodSettings &settings, bool multiBankAccounts);
+// period does not keep several accounts. Nothing, with the table's lastError, when the last record cannot be
+// read: the next period must not start from balances that were never read.
+std::optional<QString> closingBankBalancesOf(
+    const RecordTable &live, const PeriodSettings &settings, bool multiBankAccounts);
 
 // Why the period cannot be closed over this range, checked before the cashier is asked: a reversed range,
 // an archive of the range that exists already, the settings folder missing or its new name taken, a closing

@@ -148,8 +148,14 @@ void PeriodEndClosingWindow::onCloseAccountsClicked()
         m_prompter.message(*refusal, MessageFlag::IconStop, errorCaption);
         return;
     }
-    const QString bankBalances = closingBankBalancesOf(
+    const std::optional<QString> readBalances = closingBankBalancesOf(
         m_state.periodTable, PeriodSettings::ofPeriodPath(m_state.currentPeriodPath), m_state.multiBankAccounts);
+    if (!readBalances) {
+        m_prompter.message(QStringLiteral("银行账户的期末余额无法读取：") + m_state.periodTable.lastError(),
+            MessageFlag::IconStop, errorCaption);
+        return;
+    }
+    const QString bankBalances = *readBalances;
     if (!confirmClosing(bankBalances))
         return;
 
