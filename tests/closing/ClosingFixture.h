@@ -8,6 +8,7 @@
 #include "store/RunPaths.h"
 
 #include <QDir>
+#include <QTest>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -53,6 +54,22 @@ public:
     JournalPeriod period;
     RunPaths paths;
 };
+
+// Two entries: a cash income of 100.00 (收房租), then a deleted bank expense of 20.25 that leaves the
+// accounts with these balances.
+inline void addEntries(ClosingFixture &f, const QStringList &accountBalances = {})
+{
+    TestEntry first;
+    first.cashIn = QStringLiteral("100.00");
+    first.reason = QStringLiteral("收房租");
+    QVERIFY(f.period.append(first));
+    TestEntry second;
+    second.bankOut = QStringLiteral("20.25");
+    second.status = QStringLiteral("删除");
+    for (int k = 1; k <= accountBalances.size(); ++k)
+        second.accountFields[3 * (k - 1) + 2] = accountBalances.at(k - 1);
+    QVERIFY(f.period.append(second));
+}
 
 // Runs `work` in a child process, handing it an observer that kills the child (SIGKILL) when told `step`;
 // true when the child died so. A database connection must not cross the fork: the child opens its own.

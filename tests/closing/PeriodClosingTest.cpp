@@ -21,21 +21,6 @@ namespace {
 const QString closedName = QStringLiteral("2021年3月1日-2021年3月31日");
 const QString nextName = QStringLiteral("2021年4月1日");
 
-// Two entries; the last one leaves the accounts with these balances.
-void addEntries(ClosingFixture &f, const QStringList &accountBalances = {})
-{
-    TestEntry first;
-    first.cashIn = QStringLiteral("100.00");
-    first.reason = QStringLiteral("收房租");
-    QVERIFY(f.period.append(first));
-    TestEntry second;
-    second.bankOut = QStringLiteral("20.25");
-    second.status = QStringLiteral("删除");
-    for (int k = 1; k <= accountBalances.size(); ++k)
-        second.accountFields[3 * (k - 1) + 2] = accountBalances.at(k - 1);
-    QVERIFY(f.period.append(second));
-}
-
 void useAccounts(ClosingFixture &f, const QStringList &names, const QStringList &openings)
 {
     f.period.setAccounts(names, openings);

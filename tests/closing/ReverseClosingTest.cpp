@@ -37,14 +37,7 @@ const QStringList reopened {QStringLiteral("收房租||100.00|0"), QStringLitera
 // March closed with two entries, the next period made by the closing.
 void closeMarch(ClosingFixture &f)
 {
-    TestEntry first;
-    first.cashIn = QStringLiteral("100.00");
-    first.reason = QStringLiteral("收房租");
-    QVERIFY(f.period.append(first));
-    TestEntry second;
-    second.bankOut = QStringLiteral("20.25");
-    second.status = QStringLiteral("删除");
-    QVERIFY(f.period.append(second));
+    addEntries(f);
     const ClosingOutcome outcome = f.close();
     QVERIFY2(outcome.closed, qPrintable(outcome.failure));
 }

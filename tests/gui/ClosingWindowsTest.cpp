@@ -280,8 +280,8 @@ private slots:
         QCOMPARE(child<QLabel>(&closing, "透明标签2")->text(), QStringLiteral("第 ( 3 ) 期"));
         // The three entries are open or deleted.
         QCOMPARE(child<QLabel>(&closing, "透明标签3")->text(), QStringLiteral("本期间共有3笔凭证未结账。"));
-        QVERIFY(
-            child<QLabel>(&closing, "透明标签1")->text().startsWith(QStringLiteral("    期末结账应与会计入账同步")));
+        QCOMPARE(child<QLabel>(&closing, "透明标签1")->text(),
+            QStringLiteral("    期末结账应与会计入账同步，现金余额与库存数进行核\n\n对，银行余额与开户银行进行核对。"));
     }
 
     void closesAndEndsTheProgram()
