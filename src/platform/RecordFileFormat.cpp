@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <vector>
 
 namespace tolvane::recordfile {
 
@@ -195,9 +197,11 @@ bool validFieldList(const QList<FieldSpec> &fields, QString *error)
 }
 
 // Falls back to reading only when the file is write-protected.
-int openConnection(SqliteDatabase &db, const QString &file, int busyTimeoutMs, bool readOnly)
+int openConnection(SqliteDatabase &db, const QString &file, int busyTimeoutMs, bool readOnly, bool attachesUris)
 {
-    const int rc = db.open(file, (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX);
+    const int rc = db.open(file,
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX
+            | (attachesUris ? SQLITE_OPEN_URI : 0));
     if (rc == SQLITE_OK)
         sqlite3_busy_timeout(db.handle(), busyTimeoutMs);
     return rc;
@@ -223,7 +227,8 @@ bool writeNewTable(
         *error = message;
         return false;
     };
-    int rc = openConnection(db, file, busyTimeoutMs, false);
+    // A filler may attach its source read-only, which takes a URI.
+    int rc = openConnection(db, file, busyTimeoutMs, false, true);
     if (rc != SQLITE_OK)
         return fail(writeError(file, rc));
     configure(db);
@@ -238,72 +243,138 @@ bool writeNewTable(
     return true;
 }
 
-bool copyRecords(const SqliteDatabase &db, const QString &file, const QList<FieldSpec> &fields,
-    std::span<const qint64> chosen, const QString &target, int busyTimeoutMs, QString *error)
+namespace {
+
+// The chosen records as runs of consecutive numbers, each with the number its first record gets in the copy:
+// a copy of every record is one run, however long the table.
+struct Run
+{
+    qint64 first;
+    qint64 last;
+    qint64 base;
+};
+
+std::vector<Run> runsOf(std::span<const qint64> chosen)
+{
+    std::vector<Run> runs;
+    qint64 copied = 0;
+    for (const qint64 record : chosen) {
+        ++copied;
+        if (!runs.empty() && runs.back().last + 1 == record)
+            runs.back().last = record;
+        else
+            runs.push_back({record, record, copied});
+    }
+    return runs;
+}
+
+int attachReadOnly(const SqliteDatabase &db, const QString &file, const char *name)
 {
     int rc = SQLITE_OK;
-    const int n = int(fields.size());
-    const SqliteStatement source = db.prepare("SELECT " + columnList(n) + " FROM records WHERE recno=?1", &rc);
-    if (!source) {
-        *error = readError(file, rc);
+    const SqliteStatement attach = db.prepare(QByteArray("ATTACH DATABASE ?1 AS ") + name, &rc);
+    if (!attach)
+        return rc;
+    // mode=ro: the source is only read, whatever happens (not even a leftover journal is rolled back).
+    const QByteArray uri = QUrl::fromLocalFile(file).toEncoded() + "?mode=ro";
+    sqlite3_bind_text64(attach.get(), 1, uri.constData(), sqlite3_uint64(uri.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    rc = sqlite3_step(attach.get());
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool putRuns(const SqliteDatabase &db, const std::vector<Run> &runs, int *rc)
+{
+    if ((*rc = db.exec("PRAGMA temp_store=MEMORY")) != SQLITE_OK
+        || (*rc = db.exec("CREATE TEMP TABLE runs(first INTEGER PRIMARY KEY, last INTEGER NOT NULL, "
+                          "base INTEGER NOT NULL)"))
+            != SQLITE_OK)
         return false;
-    }
-    const SqliteStatement sourceBlobs = db.prepare("SELECT field, data FROM blobs WHERE recno=?1", &rc);
-    if (!sourceBlobs) {
-        *error = readError(file, rc);
+    const SqliteStatement insert = db.prepare("INSERT INTO temp.runs VALUES(?1,?2,?3)", rc);
+    if (!insert)
         return false;
+    for (const Run &run : runs) {
+        const StatementReset reset(insert.get());
+        sqlite3_bind_int64(insert.get(), 1, run.first);
+        sqlite3_bind_int64(insert.get(), 2, run.last);
+        sqlite3_bind_int64(insert.get(), 3, run.base);
+        if ((*rc = sqlite3_step(insert.get())) != SQLITE_DONE)
+            return false;
     }
+    return true;
+}
+
+// Whether both files declare their records and blobs tables alike, so that rows can go over as they are
+// stored (SQLite's transfer of whole rows, which decodes no column).
+bool sameTables(const SqliteDatabase &db, int *rc)
+{
+    const SqliteStatement differing
+        = db.prepare("SELECT count(*) FROM main.sqlite_schema m LEFT JOIN source.sqlite_schema s ON s.name=m.name "
+                     "AND s.sql IS m.sql WHERE m.name IN ('records','blobs') AND s.name IS NULL",
+            rc);
+    if (!differing)
+        return false;
+    const bool same = sqlite3_step(differing.get()) == SQLITE_ROW && sqlite3_column_int64(differing.get(), 0) == 0;
+    *rc = SQLITE_OK;
+    return same;
+}
+
+} // namespace
+
+bool copyRecords(const QString &file, const QList<FieldSpec> &fields, std::span<const qint64> chosen,
+    const QString &target, int busyTimeoutMs, QString *error)
+{
+    const QByteArray sourceColumns = columnList(int(fields.size()), "s.");
     const auto fill = [&](const SqliteDatabase &out, QString *fillError) {
-        const SqliteStatement insert = out.prepare(
-            "INSERT INTO records(recno," + columnList(n) + ") VALUES(" + parameterList(1, n + 1) + ')', &rc);
-        const SqliteStatement insertBlob
-            = insert ? out.prepare("INSERT INTO blobs(recno, field, data) VALUES(?1,?2,?3)", &rc) : SqliteStatement();
-        if (!insert || !insertBlob) {
-            *fillError = writeError(target, rc);
+        int rc = SQLITE_OK;
+        // Damage read from the source is the source's; anything else failed writing the copy.
+        const auto failed = [&](int code) {
+            const int primary = code & 0xff;
+            *fillError = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? readError(file, code)
+                                                                               : writeError(target, code);
+            return false;
+        };
+        if ((rc = attachReadOnly(out, file, "source")) != SQLITE_OK) {
+            *fillError = readError(file, rc);
             return false;
         }
-        qint64 number = 0;
-        for (const qint64 record : chosen) {
-            const StatementReset resetSource(source.get());
-            const StatementReset resetInsert(insert.get());
-            sqlite3_bind_int64(source.get(), 1, record);
-            if ((rc = sqlite3_step(source.get())) != SQLITE_ROW) {
-                *fillError = rc == SQLITE_DONE ? damaged(file) : readError(file, rc);
-                return false;
-            }
-            sqlite3_bind_int64(insert.get(), 1, ++number);
-            for (int i = 0; i < n; ++i)
-                sqlite3_bind_value(insert.get(), i + 2, sqlite3_column_value(source.get(), i));
-            if ((rc = sqlite3_step(insert.get())) != SQLITE_DONE) {
-                *fillError = writeError(target, rc);
-                return false;
-            }
-            const StatementReset resetBlobs(sourceBlobs.get());
-            sqlite3_bind_int64(sourceBlobs.get(), 1, record);
-            while ((rc = sqlite3_step(sourceBlobs.get())) == SQLITE_ROW) {
-                const StatementReset resetBlob(insertBlob.get());
-                sqlite3_bind_int64(insertBlob.get(), 1, number);
-                sqlite3_bind_value(insertBlob.get(), 2, sqlite3_column_value(sourceBlobs.get(), 0));
-                sqlite3_bind_value(insertBlob.get(), 3, sqlite3_column_value(sourceBlobs.get(), 1));
-                if ((rc = sqlite3_step(insertBlob.get())) != SQLITE_DONE) {
-                    *fillError = writeError(target, rc);
-                    return false;
-                }
-            }
-            if (rc != SQLITE_DONE) {
-                *fillError = readError(file, rc);
-                return false;
-            }
+        const std::vector<Run> runs = runsOf(chosen);
+        // Every record of the table: both tables go over whole, as stored.
+        bool wholeTable = runs.size() == 1 && runs.front().first == 1;
+        if (wholeTable) {
+            wholeTable = out.queryInteger("SELECT max(recno) FROM source.records", &rc) == runs.front().last;
+            if (rc != SQLITE_OK)
+                return failed(rc);
         }
+        if (wholeTable && sameTables(out, &rc)) {
+            if ((rc = out.exec("INSERT INTO main.records SELECT * FROM source.records;"
+                               "INSERT INTO main.blobs SELECT * FROM source.blobs"))
+                != SQLITE_OK)
+                return failed(rc);
+            return true;
+        }
+        if (rc != SQLITE_OK)
+            return failed(rc);
+        if (!putRuns(out, runs, &rc))
+            return failed(rc);
+        // Two statements copy every chosen row and every blob of theirs, all inside the engine; the runs are
+        // the outer loop (CROSS JOIN keeps them there), each a range of the source's record numbers.
+        const QByteArray copyRows = "INSERT INTO main.records(recno," + columnList(int(fields.size()))
+            + ") SELECT r.base+s.recno-r.first," + sourceColumns
+            + " FROM temp.runs r CROSS JOIN source.records s WHERE s.recno BETWEEN r.first AND r.last";
+        if ((rc = out.exec(copyRows.constData())) != SQLITE_OK)
+            return failed(rc);
+        // A chosen record the source does not hold: its file lost it.
+        if (sqlite3_changes64(out.handle()) != sqlite3_int64(chosen.size())) {
+            *fillError = damaged(file);
+            return false;
+        }
+        if ((rc = out.exec("INSERT INTO main.blobs(recno, field, data) SELECT r.base+b.recno-r.first, b.field, "
+                           "b.data FROM temp.runs r CROSS JOIN source.blobs b WHERE b.recno BETWEEN r.first AND "
+                           "r.last"))
+            != SQLITE_OK)
+            return failed(rc);
         return true;
     };
-    // One read transaction over all the records: a consistent copy, and the file is locked once, not once
-    // per record.
-    const bool ownRead = sqlite3_get_autocommit(db.handle()) != 0 && db.exec("BEGIN") == SQLITE_OK;
-    const bool copied = writeNewTable(target, fields, fill, busyTimeoutMs, error);
-    if (ownRead)
-        db.exec("COMMIT");
-    return copied;
+    return writeNewTable(target, fields, fill, busyTimeoutMs, error);
 }
 
 bool checkHeader(const QString &file, QString *error)

@@ -36,7 +36,10 @@ QByteArray parameterList(int first, int count);
 bool validFieldList(const QList<FieldSpec> &fields, QString *error);
 
 // Opens an existing file without creating it, with the given wait for a file that another connection holds.
-int openConnection(SqliteDatabase &db, const QString &file, int busyTimeoutMs, bool readOnly);
+// With attachesUris, files that the connection attaches may be given as "file:" URIs (the file itself is
+// named by its absolute path, which is never read as one).
+int openConnection(
+    SqliteDatabase &db, const QString &file, int busyTimeoutMs, bool readOnly, bool attachesUris = false);
 // The journal and sync settings of every connection to a table.
 void configure(const SqliteDatabase &db);
 
@@ -45,10 +48,12 @@ using TableFiller = std::function<bool(const SqliteDatabase &, QString *)>;
 bool writeNewTable(
     const QString &file, const QList<FieldSpec> &fields, const TableFiller &fill, int busyTimeoutMs, QString *error);
 
-// Creates the table `target` with the fields and the chosen records of the table in `file`, numbered
-// from 1 in their order.
-bool copyRecords(const SqliteDatabase &db, const QString &file, const QList<FieldSpec> &fields,
-    std::span<const qint64> chosen, const QString &target, int busyTimeoutMs, QString *error);
+// Creates the table `target` with the fields and the chosen records (ascending numbers, each once) of the
+// table in `file`, numbered from 1 in their order, Bytes values included: the source is attached read-only to
+// the new file's connection and its rows go over in one transaction, set by set, never one record at a time.
+// The source's committed state is what is copied.
+bool copyRecords(const QString &file, const QList<FieldSpec> &fields, std::span<const qint64> chosen,
+    const QString &target, int busyTimeoutMs, QString *error);
 
 // Checks the file's header before SQLite sees the file: false, with the reason in *error, for a file that is
 // not one of our tables or that was cut short.

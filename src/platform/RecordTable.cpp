@@ -293,6 +293,11 @@ bool RecordTable::copyRecordsTo(const QString &path, const Condition &condition)
     return d->copyTo(path, condition);
 }
 
+bool RecordTable::copyRecordsTo(const QString &path, std::span<const qint64> records)
+{
+    return d->copyChosen(path, records);
+}
+
 bool RecordTable::findRecord(const Condition &condition)
 {
     if (!d->isOpen())

@@ -134,8 +134,14 @@ public:
 
     double sumOverRecords(const Expression &expression);
     // Creates "<path>.edb" (".edb" added when missing) with the same fields and all records, or those that
-    // meet the condition, in order. Refuses an existing target.
+    // meet the condition, in order, numbered from 1, Bytes values included. Refuses an existing target, and
+    // refuses while a Transaction of this object is active (the copy is of the file as committed). On any
+    // failure no file is left behind.
     bool copyRecordsTo(const QString &path, const Condition &condition = {});
+    // The same copy of the records with these numbers (ascending, each once), for callers that know them
+    // already: no condition runs per record, and the rows go over inside the engine in one transaction.
+    // Refuses numbers outside 1..recordCount or out of order.
+    bool copyRecordsTo(const QString &path, std::span<const qint64> records);
     // From the current record on: true when a record meets the condition, which then becomes current.
     bool findRecord(const Condition &condition);
 

@@ -600,11 +600,6 @@ bool RecordTable::Impl::copyTo(const QString &path, const Condition &condition)
 {
     if (!isOpen())
         return fail(closedTable());
-    if (host)
-        return fail(QStringLiteral("数据文件“%1”正在另一项修改中，不能复制。").arg(shown(file)));
-    const QString target = QFileInfo(withSuffix(path)).absoluteFilePath();
-    if (QFileInfo::exists(target))
-        return fail(QStringLiteral("文件“%1”已经存在，不能覆盖。").arg(shown(target)));
     std::vector<qint64> chosen;
     const qint64 saved = current;
     for (qint64 record = 1; record <= count; ++record) {
@@ -613,8 +608,24 @@ bool RecordTable::Impl::copyTo(const QString &path, const Condition &condition)
             chosen.push_back(record);
     }
     current = saved;
+    return copyChosen(path, chosen);
+}
 
-    if (QString error; !copyRecords(db, file, fields, chosen, target, busyTimeoutMs, &error))
+bool RecordTable::Impl::copyChosen(const QString &path, std::span<const qint64> chosen)
+{
+    if (!isOpen())
+        return fail(closedTable());
+    // The copy reads the file as committed: writes of this object not yet committed would be missing.
+    if (host || transactionDepth > 0)
+        return fail(QStringLiteral("数据文件“%1”正在另一项修改中，不能复制。").arg(shown(file)));
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (chosen[i] < 1 || chosen[i] > count || (i > 0 && chosen[i] <= chosen[i - 1]))
+            return fail(QStringLiteral("没有第%1笔记录，或记录号不是从小到大各一次。").arg(chosen[i]));
+    }
+    const QString target = QFileInfo(withSuffix(path)).absoluteFilePath();
+    if (QFileInfo::exists(target))
+        return fail(QStringLiteral("文件“%1”已经存在，不能覆盖。").arg(shown(target)));
+    if (QString error; !copyRecords(file, fields, chosen, target, busyTimeoutMs, &error))
         return fail(error);
     return true;
 }

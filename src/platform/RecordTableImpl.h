@@ -133,6 +133,7 @@ struct RecordTable::Impl
     bool scanTexts(qint64 first, qint64 last, std::span<const int> numbers, const RecordTable::TextRowVisitor &visit,
         bool storedForms = false);
     bool copyTo(const QString &path, const Condition &condition);
+    bool copyChosen(const QString &path, std::span<const qint64> chosen);
 
     bool beginTransaction();
     bool endTransaction(bool commit);
