@@ -77,6 +77,16 @@ bool reloadRewritingEveryRecord(RecordTable &table, const GeneratedPeriod &perio
 
 void fail(benchmark::State &state, const char *what, const QString &why = QString());
 
+// Runs a program with its output thrown away: its exit status and peak resident memory (KiB).
+struct ProcessRun
+{
+    bool ok = false;
+    long peakKiB = 0;
+};
+ProcessRun runProcess(const std::vector<QByteArray> &arguments);
+// A program built beside the suite's (the drivers of bench/driver).
+QByteArray benchProgram(const char *name);
+
 // The running values before the first record, in cents: the opening cash, the opening bank balance (the sum of
 // every account's opening) and the openings of the first `chainedAccounts` accounts.
 struct OpeningCents

@@ -141,41 +141,9 @@ void openOld(benchmark::State &state)
     }
 }
 
-// Runs a program with its output thrown away; returns its exit status and peak resident memory (KiB).
-struct ProcessRun
-{
-    bool ok = false;
-    long peakKiB = 0;
-};
-
-ProcessRun runProcess(const std::vector<QByteArray> &arguments)
-{
-    std::vector<char *> argv;
-    for (const QByteArray &argument : arguments)
-        argv.push_back(const_cast<char *>(argument.constData()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ProcessRun run;
-    if (rc != 0)
-        return run;
-    int status = 0;
-    rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return run;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    run.peakKiB = usage.ru_maxrss;
-    return run;
-}
-
 QByteArray driverProgram()
 {
-    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(u'/', 0, -2).toUtf8()
-        + "/tolvane_open_period";
+    return benchProgram("tolvane_open_period");
 }
 
 void timeProcess(benchmark::State &state, const std::vector<QByteArray> &arguments)
@@ -277,6 +245,35 @@ void reportOld(benchmark::State &state)
 }
 
 } // namespace
+
+ProcessRun runProcess(const std::vector<QByteArray> &arguments)
+{
+    std::vector<char *> argv;
+    for (const QByteArray &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.constData()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ProcessRun run;
+    if (rc != 0)
+        return run;
+    int status = 0;
+    rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.peakKiB = usage.ru_maxrss;
+    return run;
+}
+
+QByteArray benchProgram(const char *name)
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(u'/', 0, -2).toUtf8() + '/' + name;
+}
 
 void registerJournalBenchmarks(const std::vector<int> &sizes)
 {

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace tolvane::bench {
 
 namespace {
@@ -93,7 +95,7 @@ void scanArchivesRaw(benchmark::State &state)
 
 void listEveryEntry(benchmark::State &state)
 {
-    const GeneratedPeriod &period = GeneratedPeriod::of(int(state.range(0)), 1);
+    const GeneratedPeriod &period = GeneratedPeriod::of(int(state.range(0)), int(state.range(1)));
     RecordTable table;
     if (!period.isReady() || !table.openTableReadOnly(period.path()))
         return fail(state, "no period");
@@ -101,16 +103,49 @@ void listEveryEntry(benchmark::State &state)
         [&table](LedgerLookup &lookup, LedgerQuery &q) { lookup.search(table, q); });
 }
 
+// The peak memory of a program with the journal over the period open, and with every entry listed in the
+// lookup's result list over it (the lookup window over the journal window).
+void listMemory(benchmark::State &state, const char *mode)
+{
+    const GeneratedPeriod &period = GeneratedPeriod::of(int(state.range(0)), int(state.range(1)));
+    if (!period.isReady())
+        return fail(state, "no period");
+    QTemporaryDir out;
+    long peakKiB = 0;
+    for (auto _ : state) {
+        QFile::remove(out.filePath(QStringLiteral("找到库.edb")));
+        const ProcessRun run
+            = runProcess({benchProgram("tolvane_lookup_list"), mode, period.path().toUtf8(), out.path().toUtf8()});
+        if (!run.ok)
+            return fail(state, "the lookup program failed");
+        peakKiB = std::max(peakKiB, run.peakKiB);
+    }
+    state.counters["peak_MiB"] = double(peakKiB) / 1024;
+}
+
 } // namespace
 
+// Named job:side/entries/accounts as the table wants them; the archives' jobs by the entries of one archive.
 void registerLookupBenchmarks()
 {
-    benchmark::RegisterBenchmark("lookup-archives:tolvane", searchArchives)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("lookup-archives:sqlite3", scanArchivesRaw)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("lookup-archives:tolvane", searchArchives)
+        ->Args({archiveEntries, 1})
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("lookup-archives:sqlite3", scanArchivesRaw)
+        ->Args({archiveEntries, 1})
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("lookup-all:tolvane", listEveryEntry)
-        ->Arg(100'000)
+        ->Args({100'000, 1})
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
+    benchmark::RegisterBenchmark("lookup-memory:tolvane", listMemory, "lookup")
+        ->Args({100'000, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("lookup-memory:journal", listMemory, "journal")
+        ->Args({100'000, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
 }
 
 } // namespace tolvane::bench

@@ -10,8 +10,9 @@ namespace tolvane {
 
 namespace {
 
-QString amountCell(const QString &stored)
+QString amountCell(const LedgerEntry &entry, LedgerEntry::Text amount)
 {
+    const QString stored = entry.text(amount);
     return isZeroAmountText(stored) ? QString() : stored;
 }
 
@@ -40,14 +41,14 @@ int LedgerListModel::columnCount(const QModelIndex &parent) const
 
 namespace {
 
-std::array<Money, 4> totalsOf(const std::vector<LedgerEntry> &rows)
+std::array<Money, 4> totalsOf(const QList<LedgerEntry> &rows)
 {
     std::array<Money, 4> sums {};
     for (const LedgerEntry &entry : rows) {
-        sums[0] += Money::parse(entry.cashIn);
-        sums[1] += Money::parse(entry.cashOut);
-        sums[2] += Money::parse(entry.bankIn);
-        sums[3] += Money::parse(entry.bankOut);
+        sums[0] += Money::parse(entry.stored(LedgerEntry::CashIn));
+        sums[1] += Money::parse(entry.stored(LedgerEntry::CashOut));
+        sums[2] += Money::parse(entry.stored(LedgerEntry::BankIn));
+        sums[3] += Money::parse(entry.stored(LedgerEntry::BankOut));
     }
     return sums;
 }
@@ -65,26 +66,26 @@ QString LedgerListModel::cellText(int row, int column) const
             return totals()[std::size_t(column - CashIn)].toAmountText();
         return QString();
     }
-    const LedgerEntry &entry = m_rows[std::size_t(row)];
+    const LedgerEntry &entry = m_rows.at(row);
     switch (column) {
     case Serial:
         return QString::number(entry.serial);
     case EntryNumber:
         return QString::number(entry.entryNumber);
     case Reason:
-        return entry.reason;
+        return entry.text(LedgerEntry::Reason);
     case CashIn:
-        return amountCell(entry.cashIn);
+        return amountCell(entry, LedgerEntry::CashIn);
     case CashOut:
-        return amountCell(entry.cashOut);
+        return amountCell(entry, LedgerEntry::CashOut);
     case BankIn:
-        return amountCell(entry.bankIn);
+        return amountCell(entry, LedgerEntry::BankIn);
     case BankOut:
-        return amountCell(entry.bankOut);
+        return amountCell(entry, LedgerEntry::BankOut);
     case Date:
         return toDateText(entry.date);
     case Status:
-        return entry.status;
+        return entry.text(LedgerEntry::Status);
     default:
         return QString();
     }
@@ -98,7 +99,7 @@ QVariant LedgerListModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole)
         return cellText(index.row(), index.column());
     if (role == Qt::CheckStateRole && index.column() == Serial && dataRow)
-        return m_rows[std::size_t(index.row())].ticked ? Qt::Checked : Qt::Unchecked;
+        return m_rows.at(index.row()).ticked ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::TextAlignmentRole && index.column() >= CashIn && index.column() <= BankOut)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -140,24 +141,28 @@ void LedgerListModel::clear()
     change([this] { m_rows.clear(); });
 }
 
-void LedgerListModel::appendEntries(std::vector<LedgerEntry> entries)
+void LedgerListModel::appendEntries(QList<LedgerEntry> entries)
 {
     change([this, &entries] {
-        m_rows.reserve(m_rows.size() + entries.size());
-        for (LedgerEntry &entry : entries) {
-            entry.serial = int(m_rows.size()) + 1;
-            m_rows.push_back(std::move(entry));
-        }
+        const qsizetype listed = m_rows.size();
+        int serial = int(listed);
+        for (LedgerEntry &entry : entries)
+            entry.serial = ++serial;
+        // Into an empty list the found entries go as they are, not copied: a list may hold a whole period.
+        if (listed == 0)
+            m_rows = std::move(entries);
+        else
+            m_rows.append(std::move(entries));
     });
 }
 
-void LedgerListModel::mergeEntries(std::vector<LedgerEntry> entries)
+void LedgerListModel::mergeEntries(QList<LedgerEntry> entries)
 {
     // Entries of different periods may share a 编号: the period tells them apart.
     QSet<QPair<QString, qint64>> listed;
     for (const LedgerEntry &entry : m_rows)
         listed.insert({entry.period, entry.entryNumber});
-    std::vector<LedgerEntry> fresh;
+    QList<LedgerEntry> fresh;
     for (LedgerEntry &entry : entries) {
         if (!listed.contains({entry.period, entry.entryNumber}))
             fresh.push_back(std::move(entry));
@@ -169,8 +174,9 @@ void LedgerListModel::filterEntries(const LedgerQuery &query)
 {
     if (query.mode() == 4)
         return;
-    change([this, &query] {
-        std::erase_if(m_rows, [&query](const LedgerEntry &entry) { return !ledgerEntryMatches(entry, query); });
+    const LedgerMatcher matcher(query);
+    change([this, &matcher] {
+        m_rows.removeIf([&matcher](const LedgerEntry &entry) { return !matcher.matches(entry); });
         int serial = 0;
         for (LedgerEntry &entry : m_rows)
             entry.serial = ++serial;
@@ -186,7 +192,7 @@ void LedgerListModel::setTicked(int row, bool ticked)
 {
     if (row < 0 || row >= int(m_rows.size()))
         return;
-    LedgerEntry &entry = m_rows[std::size_t(row)];
+    LedgerEntry &entry = m_rows[row];
     entry.ticked = ticked;
     // The same entry, not the same serial: a merge after a hide can number two rows alike.
     const auto mirrored = std::find_if(m_mirror.begin(), m_mirror.end(),
@@ -199,7 +205,7 @@ void LedgerListModel::setTicked(int row, bool ticked)
 
 void LedgerListModel::hideTicked()
 {
-    change([this] { std::erase_if(m_rows, [](const LedgerEntry &entry) { return entry.ticked; }); });
+    change([this] { m_rows.removeIf([](const LedgerEntry &entry) { return entry.ticked; }); });
 }
 
 void LedgerListModel::showAll()

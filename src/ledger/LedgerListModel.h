@@ -4,8 +4,9 @@
 
 #include <QAbstractTableModel>
 
+#include <QList>
+
 #include <array>
-#include <vector>
 
 namespace tolvane {
 
@@ -29,8 +30,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    const std::vector<LedgerEntry> &entries() const { return m_rows; }
-    const std::vector<LedgerEntry> &mirror() const { return m_mirror; }
+    const QList<LedgerEntry> &entries() const { return m_rows; }
+    const QList<LedgerEntry> &mirror() const { return m_mirror; }
     // The totals of the listed cash in, cash out, bank in and bank out, exact to the cent.
     const std::array<Money, 4> &totals() const { return m_totals; }
     // The cell texts of data row r, or of the total row for r == entries().size().
@@ -39,12 +40,12 @@ public:
     // Empties the list; the mirror stays.
     void clear();
     // Adds the entries at the end, each numbered with the count of data rows once it is added.
-    void appendEntries(std::vector<LedgerEntry> entries);
+    void appendEntries(QList<LedgerEntry> entries);
     // Adds those entries that none of the rows listed before names (the same period and 编号).
-    void mergeEntries(std::vector<LedgerEntry> entries);
+    void mergeEntries(QList<LedgerEntry> entries);
     // Keeps the rows that meet the prepared query, numbered 1, 2, 3, ... again. Mode 4 keeps every row.
     void filterEntries(const LedgerQuery &query);
-    // The mirror becomes a copy of the list.
+    // The mirror becomes a copy of the list (sharing its rows until either changes).
     void keepMirror();
     // Ticks or unticks a data row, and the mirror's row of the same entry.
     void setTicked(int row, bool ticked);
@@ -56,8 +57,8 @@ public:
 private:
     template<typename Change> void change(Change change);
 
-    std::vector<LedgerEntry> m_rows;
-    std::vector<LedgerEntry> m_mirror;
+    QList<LedgerEntry> m_rows;
+    QList<LedgerEntry> m_mirror;
     std::array<Money, 4> m_totals {};
 };
 

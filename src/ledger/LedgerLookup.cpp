@@ -42,7 +42,7 @@ std::optional<std::vector<qint64>> LedgerLookup::runLedgerSearch(
         return std::nullopt;
     }
     QString error;
-    std::optional<std::vector<LedgerEntry>> found = findLedgerEntries(table, query, period, &error);
+    std::optional<QList<LedgerEntry>> found = findLedgerEntries(table, query, period, &error);
     if (!found) {
         m_prompter.message(QStringLiteral("无法读取“%1”：%2").arg(period.isEmpty() ? table.tableName() : period, error),
             MessageFlag::IconStop, failure);
@@ -50,7 +50,7 @@ std::optional<std::vector<qint64>> LedgerLookup::runLedgerSearch(
     }
     std::vector<qint64> records;
     records.reserve(found->size());
-    for (const LedgerEntry &entry : *found)
+    for (const LedgerEntry &entry : std::as_const(*found))
         records.push_back(entry.record);
     m_list.appendEntries(std::move(*found));
     if (writeNow)
@@ -91,7 +91,7 @@ bool LedgerLookup::searchMerge(RecordTable &period, LedgerQuery &query)
         return true;
     }
     QString error;
-    std::optional<std::vector<LedgerEntry>> found = findLedgerEntries(period, query, QString(), &error);
+    std::optional<QList<LedgerEntry>> found = findLedgerEntries(period, query, QString(), &error);
     if (!found) {
         m_prompter.message(QStringLiteral("无法读取账簿：") + error, MessageFlag::IconStop, failure);
         return true;

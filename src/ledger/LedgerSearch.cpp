@@ -23,22 +23,33 @@ double numberOf(const QString &text)
     return Money::parse(text).toDouble();
 }
 
-double fieldNumber(const LedgerEntry &entry, const QString &field)
+// The entry's text that a field of mode 1 or 2 names; -1 for 编号.
+int textOf(const QString &field)
 {
-    if (field == u"编号")
-        return double(entry.entryNumber);
+    if (field == u"事由")
+        return LedgerEntry::Reason;
+    if (field == u"备注")
+        return LedgerEntry::Status;
     if (field == u"现金收入")
-        return numberOf(entry.cashIn);
+        return LedgerEntry::CashIn;
     if (field == u"现金支出")
-        return numberOf(entry.cashOut);
+        return LedgerEntry::CashOut;
     if (field == u"银行收入")
-        return numberOf(entry.bankIn);
-    return numberOf(entry.bankOut);
+        return LedgerEntry::BankIn;
+    if (field == u"银行支出")
+        return LedgerEntry::BankOut;
+    return -1;
 }
 
-const QString &fieldText(const LedgerEntry &entry, const QString &field)
+// Whether a text matches without regard to case exactly where its bytes occur: none of its characters has
+// another case, nor is one the folded form of another (a Chinese reason, digits, most punctuation).
+bool hasNoCase(const QString &text)
 {
-    return field == u"事由" ? entry.reason : entry.status;
+    for (const QChar c : text) {
+        if (c.isSurrogate() || c.toUpper() != c || c.toLower() != c || c.toTitleCase() != c || c.toCaseFolded() != c)
+            return false;
+    }
+    return !text.isEmpty();
 }
 
 } // namespace
@@ -97,17 +108,63 @@ QString incompleteRangeMessage(const QString &field)
     return field + QStringLiteral("信息区间请填写完整。");
 }
 
-bool ledgerEntryMatches(const LedgerEntry &entry, const LedgerQuery &query)
+bool LedgerEntry::setTexts(std::span<const QByteArrayView, TextCount> texts)
 {
-    switch (query.mode()) {
+    qsizetype size = 0;
+    for (const QByteArrayView text : texts)
+        size += text.size();
+    if (size > 0xffff)
+        return false;
+    m_texts.clear();
+    m_texts.reserve(size);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        m_texts.append(texts[i]);
+        m_ends[i] = quint16(m_texts.size());
+    }
+    return true;
+}
+
+LedgerMatcher::LedgerMatcher(const LedgerQuery &query) : m_mode(query.mode())
+{
+    m_field = textOf(query.field);
+    switch (m_mode) {
     case 1:
-        return fieldText(entry, query.field).contains(query.text1, Qt::CaseInsensitive);
+        m_text = query.text1;
+        m_bytewise = hasNoCase(m_text);
+        m_utf8 = m_text.toUtf8();
+        break;
+    case 2:
+        m_low = numberOf(query.text1) - tolerance;
+        m_high = numberOf(query.text2) + tolerance;
+        break;
+    case 3:
+        m_from = query.date1;
+        m_to = query.date2;
+        break;
+    default:
+        break;
+    }
+}
+
+bool LedgerMatcher::textMatches(QByteArrayView stored) const
+{
+    if (m_bytewise)
+        return stored.contains(m_utf8);
+    return QString::fromUtf8(stored).contains(m_text, Qt::CaseInsensitive);
+}
+
+bool LedgerMatcher::matches(
+    qint64 entryNumber, std::span<const QByteArrayView, LedgerEntry::TextCount> texts, QDate date) const
+{
+    switch (m_mode) {
+    case 1:
+        return m_field >= 0 && textMatches(texts[std::size_t(m_field)]);
     case 2: {
-        const double value = fieldNumber(entry, query.field);
-        return value >= numberOf(query.text1) - tolerance && value <= numberOf(query.text2) + tolerance;
+        const double value = m_field < 0 ? double(entryNumber) : Money::parse(texts[std::size_t(m_field)]).toDouble();
+        return value >= m_low && value <= m_high;
     }
     case 3:
-        return entry.date.isValid() && entry.date >= query.date1 && entry.date <= query.date2;
+        return date.isValid() && date >= m_from && date <= m_to;
     case 4:
         return true;
     default:
@@ -115,32 +172,49 @@ bool ledgerEntryMatches(const LedgerEntry &entry, const LedgerQuery &query)
     }
 }
 
-std::optional<std::vector<LedgerEntry>> findLedgerEntries(
+bool LedgerMatcher::matches(const LedgerEntry &entry) const
+{
+    std::array<QByteArrayView, LedgerEntry::TextCount> texts;
+    for (int i = 0; i < LedgerEntry::TextCount; ++i)
+        texts[std::size_t(i)] = entry.stored(LedgerEntry::Text(i));
+    return matches(entry.entryNumber, texts, entry.date);
+}
+
+bool ledgerEntryMatches(const LedgerEntry &entry, const LedgerQuery &query)
+{
+    return LedgerMatcher(query).matches(entry);
+}
+
+std::optional<QList<LedgerEntry>> findLedgerEntries(
     RecordTable &table, const LedgerQuery &query, const QString &period, QString *error)
 {
     using namespace JournalField;
-    static constexpr int listed[] = {EntryNumber, Reason, CashIn, CashOut, BankIn, BankOut, Date, Status};
-    std::vector<LedgerEntry> found;
+    static constexpr int listed[] = {EntryNumber, Reason, CashIn, CashOut, BankIn, BankOut, Status, Date};
+    const LedgerMatcher matcher(query);
+    QList<LedgerEntry> found;
+    if (query.mode() == 4)
+        found.reserve(qsizetype(table.recordCount()));
     LedgerEntry entry;
     entry.period = period;
-    // One pass over the stored texts of the listed fields: a lookup reads every record of a period.
+    bool fits = true;
+    // One pass over the stored texts of the listed fields: a lookup reads every record of a period. Only the
+    // entries that match are made.
     const bool scanned = table.scanStoredFields(
-        1, table.recordCount(), listed, [&](qint64 record, std::span<const QByteArrayView> texts) {
+        1, table.recordCount(), listed, [&](qint64 record, std::span<const QByteArrayView> fields) {
+            const std::span<const QByteArrayView, LedgerEntry::TextCount> texts = fields.subspan<1, 6>();
+            const qint64 number = fields[0].toLongLong();
+            const QDate date = recordfile::parseStoredDate(fields[7].data(), fields[7].size());
+            if (!matcher.matches(number, texts, date))
+                return;
             entry.record = record;
-            entry.entryNumber = texts[0].toLongLong();
-            entry.reason = QString::fromUtf8(texts[1]);
-            entry.cashIn = QString::fromUtf8(texts[2]);
-            entry.cashOut = QString::fromUtf8(texts[3]);
-            entry.bankIn = QString::fromUtf8(texts[4]);
-            entry.bankOut = QString::fromUtf8(texts[5]);
-            entry.date = recordfile::parseStoredDate(texts[6].data(), texts[6].size());
-            entry.status = QString::fromUtf8(texts[7]);
-            if (ledgerEntryMatches(entry, query))
-                found.push_back(entry);
+            entry.entryNumber = number;
+            entry.date = date;
+            fits = entry.setTexts(texts) && fits;
+            found.push_back(entry);
         });
-    if (!scanned) {
+    if (!scanned || !fits) {
         if (error)
-            *error = table.lastError();
+            *error = scanned ? QStringLiteral("记录的文字太长。") : table.lastError();
         return std::nullopt;
     }
     return found;
@@ -155,9 +229,7 @@ bool writeSearchResult(
         = target.absolutePath() + QStringLiteral("/.") + target.completeBaseName() + QStringLiteral(".staging");
     const QString stagingFile = staging + QStringLiteral(".edb");
     QFile::remove(stagingFile);
-    const auto condition
-        = [&table, &records] { return std::binary_search(records.begin(), records.end(), table.recordNumber()); };
-    if (!table.copyRecordsTo(staging, condition)) {
+    if (!table.copyRecordsTo(staging, std::span<const qint64>(records))) {
         if (error)
             *error = table.lastError();
         QFile::remove(stagingFile);

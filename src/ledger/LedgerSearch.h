@@ -2,11 +2,16 @@
 
 #include "store/Money.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tolvane {
@@ -43,21 +48,55 @@ bool prepareLedgerQuery(LedgerQuery &query, BoundsUse use);
 // The message that refuses a number range with one bound only.
 QString incompleteRangeMessage(const QString &field);
 
-// One journal entry as the lookup lists it: where it comes from and its listed fields as stored.
+// One journal entry as the lookup lists it: where it comes from and its listed fields as stored. The six
+// texts share one buffer of their stored UTF-8 (a list may hold every entry of a long period).
 struct LedgerEntry
 {
+    enum Text { Reason, CashIn, CashOut, BankIn, BankOut, Status, TextCount };
+
     QString period; // the closed period's name for an archive's entry, "" for the open period's
     qint64 record = 0;
     qint64 entryNumber = 0;
-    QString reason;
-    QString cashIn;
-    QString cashOut;
-    QString bankIn;
-    QString bankOut;
     QDate date;
-    QString status;
     int serial = 0;
     bool ticked = false;
+
+    QString text(Text which) const { return QString::fromUtf8(stored(which)); }
+    QByteArrayView stored(Text which) const
+    {
+        const quint16 start = which == 0 ? 0 : m_ends[std::size_t(which) - 1];
+        return QByteArrayView(m_texts).sliced(start, m_ends[std::size_t(which)] - start);
+    }
+    // The stored texts in the order of Text. False when they are too long to be kept together (64 KiB).
+    bool setTexts(std::span<const QByteArrayView, TextCount> texts);
+
+private:
+    QByteArray m_texts;
+    std::array<quint16, TextCount> m_ends {};
+};
+
+// A prepared query (prepareLedgerQuery) made ready to test many entries: its bounds read once.
+class LedgerMatcher
+{
+public:
+    explicit LedgerMatcher(const LedgerQuery &query);
+
+    // True when an entry with these stored fields meets the query (every entry in mode 4).
+    bool matches(qint64 entryNumber, std::span<const QByteArrayView, LedgerEntry::TextCount> texts, QDate date) const;
+    bool matches(const LedgerEntry &entry) const;
+
+private:
+    bool textMatches(QByteArrayView stored) const;
+
+    int m_mode;
+    int m_field = 0; // the Text of mode 1 or 2, -1 for 编号
+    QString m_text;
+    QByteArray m_utf8; // the text of mode 1, when its letters have no case: then its bytes are searched
+    bool m_bytewise = false;
+    double m_low = 0;
+    double m_high = 0;
+    QDate m_from;
+    QDate m_to;
 };
 
 // True when the entry meets the prepared query (every entry in mode 4).
@@ -65,7 +104,7 @@ bool ledgerEntryMatches(const LedgerEntry &entry, const LedgerQuery &query);
 
 // Every record of the table that meets the prepared query, in record order, whatever its status; nothing,
 // with the reason, when a record cannot be read.
-std::optional<std::vector<LedgerEntry>> findLedgerEntries(
+std::optional<QList<LedgerEntry>> findLedgerEntries(
     RecordTable &table, const LedgerQuery &query, const QString &period, QString *error = nullptr);
 
 // Replaces the search result table (path without ".edb") whole by the given records of the table (record

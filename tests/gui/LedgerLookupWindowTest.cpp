@@ -112,7 +112,7 @@ private slots:
         f.click("查询按钮");
         QCOMPARE(f.control<QLineEdit>("查找编辑框1")->text(), QStringLiteral("0"));
         QCOMPARE(f.control<QLineEdit>("查找编辑框2")->text(), QStringLiteral("30"));
-        QCOMPARE(f.window->resultList().entries().size(), std::size_t(2));
+        QCOMPARE(f.window->resultList().entries().size(), qsizetype(2));
     }
 
     void hideAndShowTickedRows()

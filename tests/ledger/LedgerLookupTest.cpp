@@ -196,7 +196,7 @@ private slots:
             else
                 l.lookup.filterInList(q);
             QCOMPARE(l.run.prompter.texts(), QStringList {message});
-            QCOMPARE(l.list.entries().size(), std::size_t(0));
+            QCOMPARE(l.list.entries().size(), qsizetype(0));
         }
         QVERIFY(!QFile::exists(l.paths.searchResultFile()));
     }
@@ -252,7 +252,7 @@ private slots:
         LedgerLookup lookup(list, run.prompter, run.file(QStringLiteral("missing/找到库")));
         LedgerQuery q = query(QStringLiteral("全部"));
         lookup.search(table, q);
-        QCOMPARE(list.entries().size(), std::size_t(5));
+        QCOMPARE(list.entries().size(), qsizetype(5));
         QCOMPARE(run.prompter.shown.size(), 2);
         QVERIFY(run.prompter.shown[0].text.startsWith(QStringLiteral("查找结果未能存入找到库：")));
         QCOMPARE(run.prompter.shown[1].text, QStringLiteral("一共找到 5 个记录。"));
@@ -381,7 +381,7 @@ private slots:
         QCOMPARE(texts[1], earlier + QStringLiteral("期间找到 2 个记录。"));
         QCOMPARE(texts[2], later + QStringLiteral("期间找到 2 个记录。"));
         QCOMPARE(texts[3], QStringLiteral("一共找到 4 个记录。"));
-        QCOMPARE(l.list.entries().size(), std::size_t(4));
+        QCOMPARE(l.list.entries().size(), qsizetype(4));
         QCOMPARE(l.list.entries()[2].period, later);
         for (const QString &name : names)
             QCOMPARE(fileBytes(folder.filePath(name + QStringLiteral(".edb"))), before[name]);
@@ -389,7 +389,7 @@ private slots:
         // A search of the open period after a cross-year search starts from an empty list.
         LedgerQuery again = query(QStringLiteral("全部"));
         l.lookup.search(l.table, again);
-        QCOMPARE(l.list.entries().size(), std::size_t(5));
+        QCOMPARE(l.list.entries().size(), qsizetype(5));
     }
 
     void crossYearWithoutArchive()

@@ -1,0 +1,68 @@
+// Lists every entry of a period ("全部") in the ledger lookup's result list over the journal with that period
+// open, as the lookup window does over the journal window: the process whose peak memory the suite sets
+// beside the journal's alone. "journal" opens the period only; "lookup" opens it and then lists every entry.
+// Usage: tolvane_lookup_list journal|lookup <period folder> <folder for the search result table>
+
+#include "journal/JournalModel.h"
+#include "ledger/LedgerListModel.h"
+#include "ledger/LedgerLookup.h"
+#include "platform/PlatformContext.h"
+#include "platform/Prompter.h"
+#include "platform/RecordTable.h"
+
+#include <QDir>
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The count message is expected; anything else is a failure, reported on stderr.
+class CountingPrompter final : public tolvane::Prompter
+{
+public:
+    int message(const QString &text, tolvane::MessageFlags, const QString &) override
+    {
+        if (!text.startsWith(QStringLiteral("一共找到 "))) {
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+            failed = true;
+        }
+        return tolvane::MessageAnswer::Ok;
+    }
+    bool failed = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    using namespace tolvane;
+    PlatformContext platform;
+    const bool lookup = argc == 4 && std::strcmp(argv[1], "lookup") == 0;
+    if (argc != 4 || (!lookup && std::strcmp(argv[1], "journal") != 0)) {
+        std::fprintf(stderr, "usage: tolvane_lookup_list journal|lookup <period folder> <result folder>\n");
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    RecordTable table;
+    if (!table.openTable(path)) {
+        std::fprintf(stderr, "%s\n", qPrintable(table.lastError()));
+        return 1;
+    }
+    JournalModel model(table, path);
+    if (const QString problem = model.reload(); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return 1;
+    }
+    model.showLastPage();
+    if (!lookup)
+        return 0;
+    LedgerListModel list;
+    CountingPrompter prompter;
+    LedgerLookup lookupOf(list, prompter, QDir(QString::fromLocal8Bit(argv[3])).filePath(QStringLiteral("找到库")));
+    LedgerQuery query {QStringLiteral("全部"), {}, {}, {}, {}};
+    lookupOf.search(table, query);
+    std::printf("%d\n", list.rowCount());
+    return prompter.failed || list.rowCount() != table.recordCount() + 1 ? 1 : 0;
+}
