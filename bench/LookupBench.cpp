@@ -116,9 +116,10 @@ void listMemory(benchmark::State &state, const char *mode)
         QFile::remove(out.filePath(QStringLiteral("找到库.edb")));
         const ProcessRun run
             = runProcess({benchProgram("tolvane_lookup_list"), mode, period.path().toUtf8(), out.path().toUtf8()});
-        if (!run.ok)
+        QFile peak(out.filePath(QStringLiteral("peak.txt")));
+        if (!run.ok || !peak.open(QIODevice::ReadOnly))
             return fail(state, "the lookup program failed");
-        peakKiB = std::max(peakKiB, run.peakKiB);
+        peakKiB = std::max(peakKiB, peak.readAll().toLong());
     }
     state.counters["peak_MiB"] = double(peakKiB) / 1024;
 }

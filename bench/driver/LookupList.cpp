@@ -2,6 +2,8 @@
 // open, as the lookup window does over the journal window: the process whose peak memory the suite sets
 // beside the journal's alone. "journal" opens the period only; "lookup" opens it and then lists every entry.
 // Usage: tolvane_lookup_list journal|lookup <period folder> <folder for the search result table>
+// The peak resident memory of the process (VmHWM, KiB) is written to peak.txt in that folder: the rusage
+// that wait4 reports for a spawned child holds the parent's peak when that is larger.
 
 #include "journal/JournalModel.h"
 #include "ledger/LedgerListModel.h"
@@ -11,6 +13,7 @@
 #include "platform/RecordTable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <cstdio>
@@ -32,6 +35,25 @@ public:
     }
     bool failed = false;
 };
+
+// The peak resident memory of this process's own address space, in KiB.
+long peakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+bool writePeak(const QString &folder)
+{
+    QFile out(QDir(folder).filePath(QStringLiteral("peak.txt")));
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(QByteArray::number(peakKiB())) > 0;
+}
 
 } // namespace
 
@@ -56,13 +78,14 @@ int main(int argc, char **argv)
         return 1;
     }
     model.showLastPage();
+    const QString folder = QString::fromLocal8Bit(argv[3]);
     if (!lookup)
-        return 0;
+        return writePeak(folder) ? 0 : 1;
     LedgerListModel list;
     CountingPrompter prompter;
-    LedgerLookup lookupOf(list, prompter, QDir(QString::fromLocal8Bit(argv[3])).filePath(QStringLiteral("找到库")));
+    LedgerLookup lookupOf(list, prompter, QDir(folder).filePath(QStringLiteral("找到库")));
     LedgerQuery query {QStringLiteral("全部"), {}, {}, {}, {}};
     lookupOf.search(table, query);
     std::printf("%d\n", list.rowCount());
-    return prompter.failed || list.rowCount() != table.recordCount() + 1 ? 1 : 0;
+    return prompter.failed || list.rowCount() != table.recordCount() + 1 || !writePeak(folder) ? 1 : 0;
 }

@@ -153,23 +153,47 @@ bool LedgerMatcher::textMatches(QByteArrayView stored) const
     return QString::fromUtf8(stored).contains(m_text, Qt::CaseInsensitive);
 }
 
-bool LedgerMatcher::matches(
-    qint64 entryNumber, std::span<const QByteArrayView, LedgerEntry::TextCount> texts, QDate date) const
+template<typename Number, typename Date>
+bool LedgerMatcher::test(
+    const Number &number, std::span<const QByteArrayView, LedgerEntry::TextCount> texts, const Date &date) const
 {
     switch (m_mode) {
     case 1:
         return m_field >= 0 && textMatches(texts[std::size_t(m_field)]);
     case 2: {
-        const double value = m_field < 0 ? double(entryNumber) : Money::parse(texts[std::size_t(m_field)]).toDouble();
+        const double value = m_field < 0 ? double(number()) : Money::parse(texts[std::size_t(m_field)]).toDouble();
         return value >= m_low && value <= m_high;
     }
-    case 3:
-        return date.isValid() && date >= m_from && date <= m_to;
+    case 3: {
+        const QDate day = date();
+        return day.isValid() && day >= m_from && day <= m_to;
+    }
     case 4:
         return true;
     default:
         return false;
     }
+}
+
+bool LedgerMatcher::matches(
+    qint64 entryNumber, std::span<const QByteArrayView, LedgerEntry::TextCount> texts, QDate date) const
+{
+    return test([entryNumber] { return entryNumber; }, texts, [date] { return date; });
+}
+
+bool LedgerMatcher::matchesStored(QByteArrayView entryNumber,
+    std::span<const QByteArrayView, LedgerEntry::TextCount> texts, QByteArrayView date) const
+{
+    return test([entryNumber] { return entryNumber.toLongLong(); }, texts,
+        [date] { return recordfile::parseStoredDate(date.data(), date.size()); });
+}
+
+QByteArray LedgerMatcher::requiredBytes(int *text) const
+{
+    if (m_mode != 1 || !m_bytewise || m_field < 0)
+        return {};
+    *text = m_field;
+    return m_utf8;
 }
 
 bool LedgerMatcher::matches(const LedgerEntry &entry) const
@@ -194,21 +218,23 @@ std::optional<QList<LedgerEntry>> findLedgerEntries(
     QList<LedgerEntry> found;
     if (query.mode() == 4)
         found.reserve(qsizetype(table.recordCount()));
+    // A text without case is looked for by the engine itself: the records without it are never read out.
+    int text = 0;
+    const QByteArray required = matcher.requiredBytes(&text);
+    const RecordTable::TextFilter filter {required.isEmpty() ? 0 : listed[text + 1], required};
     LedgerEntry entry;
     entry.period = period;
     bool fits = true;
     // One pass over the stored texts of the listed fields: a lookup reads every record of a period. Only the
     // entries that match are made.
     const bool scanned = table.scanStoredFields(
-        1, table.recordCount(), listed, [&](qint64 record, std::span<const QByteArrayView> fields) {
+        1, table.recordCount(), listed, filter, [&](qint64 record, std::span<const QByteArrayView> fields) {
             const std::span<const QByteArrayView, LedgerEntry::TextCount> texts = fields.subspan<1, 6>();
-            const qint64 number = fields[0].toLongLong();
-            const QDate date = recordfile::parseStoredDate(fields[7].data(), fields[7].size());
-            if (!matcher.matches(number, texts, date))
+            if (!matcher.matchesStored(fields[0], texts, fields[7]))
                 return;
             entry.record = record;
-            entry.entryNumber = number;
-            entry.date = date;
+            entry.entryNumber = fields[0].toLongLong();
+            entry.date = recordfile::parseStoredDate(fields[7].data(), fields[7].size());
             fits = entry.setTexts(texts) && fits;
             found.push_back(entry);
         });

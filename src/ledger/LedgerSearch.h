@@ -85,8 +85,18 @@ public:
     bool matches(qint64 entryNumber, std::span<const QByteArrayView, LedgerEntry::TextCount> texts, QDate date) const;
     bool matches(const LedgerEntry &entry) const;
 
+    // For a scan: the bytes that the field of a text search must hold, when they alone decide (the text has
+    // no case); empty otherwise. With its Text in *text.
+    QByteArray requiredBytes(int *text) const;
+    // The same test on the stored forms as a scan reads them: 编号 and 日期 are read only when needed.
+    bool matchesStored(QByteArrayView entryNumber, std::span<const QByteArrayView, LedgerEntry::TextCount> texts,
+        QByteArrayView date) const;
+
 private:
     bool textMatches(QByteArrayView stored) const;
+    template<typename Number, typename Date>
+    bool test(
+        const Number &number, std::span<const QByteArrayView, LedgerEntry::TextCount> texts, const Date &date) const;
 
     int m_mode;
     int m_field = 0; // the Text of mode 1 or 2, -1 for 编号

@@ -208,6 +208,12 @@ bool RecordTable::scanStoredFields(
     return d->scanTexts(first, last, numbers, visit, true);
 }
 
+bool RecordTable::scanStoredFields(qint64 first, qint64 last, std::span<const int> numbers, const TextFilter &filter,
+    const TextRowVisitor &visit) const
+{
+    return d->scanTexts(first, last, numbers, visit, true, &filter);
+}
+
 QVariant RecordTable::readField(const QString &name) const
 {
     const int number = fieldNumber(name);

@@ -119,6 +119,16 @@ public:
     // The same scan that also takes Integer and DateTime fields, as the text they are stored as: the number's
     // decimal digits, the date-time as recordfile::parseDateTime and parseStoredDate read it; "" when empty.
     bool scanStoredFields(qint64 first, qint64 last, std::span<const int> numbers, const TextRowVisitor &visit) const;
+    // The same scan of only those records whose text field `field` holds the bytes `contains` (byte for byte,
+    // so a case-blind comparison is the caller's): the other records are passed over inside the engine,
+    // without their fields being read out. An empty `contains` passes every record.
+    struct TextFilter
+    {
+        int field = 0;
+        QByteArray contains;
+    };
+    bool scanStoredFields(qint64 first, qint64 last, std::span<const int> numbers, const TextFilter &filter,
+        const TextRowVisitor &visit) const;
     bool writeField(int number, const QVariant &value);
     bool writeField(const QString &name, const QVariant &value);
 

@@ -630,8 +630,8 @@ bool RecordTable::Impl::copyChosen(const QString &path, std::span<const qint64> 
     return true;
 }
 
-bool RecordTable::Impl::scanTexts(
-    qint64 first, qint64 last, std::span<const int> numbers, const RecordTable::TextRowVisitor &visit, bool storedForms)
+bool RecordTable::Impl::scanTexts(qint64 first, qint64 last, std::span<const int> numbers,
+    const RecordTable::TextRowVisitor &visit, bool storedForms, const RecordTable::TextFilter *filter)
 {
     if (!isOpen())
         return fail(closedTable());
@@ -645,10 +645,20 @@ bool RecordTable::Impl::scanTexts(
             return fail(QStringLiteral("第%1个字段不是文本字段。").arg(number));
         columns += ',' + column(number);
     }
+    if (filter && !filter->contains.isEmpty()) {
+        if (!checkField(filter->field))
+            return false;
+        if (types[std::size_t(filter->field - 1)] != FieldType::Text)
+            return fail(QStringLiteral("第%1个字段不是文本字段。").arg(filter->field));
+    } else {
+        filter = nullptr;
+    }
+    // instr() compares the UTF-8 bytes of the text; a NULL field holds nothing.
+    const QByteArray condition = filter ? " AND instr(" + column(filter->field) + ",?3)>0" : QByteArray();
     sqlite3_stmt *s = prepared(
-        scanStatements[columns],
+        scanStatements[columns + condition],
         [&]() -> QByteArray {
-            return "SELECT recno" + columns + " FROM " + records() + " WHERE recno BETWEEN ?1 AND ?2";
+            return "SELECT recno" + columns + " FROM " + records() + " WHERE recno BETWEEN ?1 AND ?2" + condition;
         },
         false);
     if (!s)
@@ -656,6 +666,10 @@ bool RecordTable::Impl::scanTexts(
     const StatementReset reset(s);
     sqlite3_bind_int64(s, 1, first);
     sqlite3_bind_int64(s, 2, last);
+    if (filter) {
+        sqlite3_bind_text64(
+            s, 3, filter->contains.constData(), sqlite3_uint64(filter->contains.size()), SQLITE_STATIC, SQLITE_UTF8);
+    }
     const auto width = int(numbers.size());
     scannedTexts.resize(numbers.size());
     int rc;

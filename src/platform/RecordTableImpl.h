@@ -131,7 +131,7 @@ struct RecordTable::Impl
     bool rename(int number, const QString &name);
     bool widen(int number);
     bool scanTexts(qint64 first, qint64 last, std::span<const int> numbers, const RecordTable::TextRowVisitor &visit,
-        bool storedForms = false);
+        bool storedForms = false, const RecordTable::TextFilter *filter = nullptr);
     bool copyTo(const QString &path, const Condition &condition);
     bool copyChosen(const QString &path, std::span<const qint64> chosen);
 

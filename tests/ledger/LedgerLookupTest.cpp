@@ -242,6 +242,23 @@ private slots:
         QCOMPARE(result.readField(JournalField::Reason).toString(), QStringLiteral("bank fee abc"));
     }
 
+    // A copy that fails leaves the earlier result as it was, and no staging file beside it.
+    void failedSearchResultKeepsTheEarlierOne()
+    {
+        Lookup l;
+        QVERIFY(l.open());
+        QVERIFY(makeJournal(l.paths.searchResultPath(), period()));
+        const QString file = l.paths.searchResultPath() + u".edb"_s;
+        const QByteArray before = fileBytes(file);
+        QString error;
+        const std::vector<qint64> pastTheLast {1, 6};
+        QVERIFY(!writeSearchResult(l.table, pastTheLast, l.paths.searchResultPath(), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(fileBytes(file), before);
+        QCOMPARE(
+            QDir(l.run.path()).entryList({u"*找到库*"_s}, QDir::Files | QDir::Hidden), QStringList {u"找到库.edb"_s});
+    }
+
     void searchResultFailureDoesNotSpoilTheSearch()
     {
         TempRunDirectory run;

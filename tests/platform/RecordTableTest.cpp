@@ -690,6 +690,19 @@ private slots:
         QCOMPARE(table.recordNumber(), qint64(2));
         QVERIFY(table.scanTextFields(5, 9, fields, [&](qint64, auto) { QFAIL("no record past the last"); }));
 
+        // Only the records whose field holds the bytes; an empty filter passes every record.
+        const auto filtered = [&](int field, const QString &contains) {
+            QList<qint64> records;
+            const bool scanned = table.scanStoredFields(1, 4, fields, {field, contains.toUtf8()},
+                [&](qint64 record, std::span<const QByteArrayView>) { records << record; });
+            return scanned ? records : QList<qint64> {-1};
+        };
+        QCOMPARE(filtered(2, QStringLiteral("丙")), QList<qint64> {3});
+        QCOMPARE(filtered(6, QStringLiteral("注")), QList<qint64> {4});
+        QCOMPARE(filtered(2, QStringLiteral("乙")), QList<qint64> {});
+        QCOMPARE(filtered(2, QString()), (QList<qint64> {1, 2, 3, 4}));
+        QCOMPARE(filtered(1, QStringLiteral("1")), QList<qint64> {-1}); // not a text field
+
         for (const std::array<int, 1> refused : {std::array<int, 1> {1}, {5}, {7}}) {
             QVERIFY(!table.scanTextFields(1, 4, refused, [](qint64, auto) {}));
             QVERIFY(!table.lastError().isEmpty());
