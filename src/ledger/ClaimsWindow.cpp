@@ -4,6 +4,7 @@
 #include "journal/ListExport.h"
 #include "ledger/ClaimPicturesWindow.h"
 #include "ledger/ClaimsPrint.h"
+#include "ledger/QtClaimKinds.h"
 #include "platform/Clock.h"
 #include "platform/FileChooser.h"
 #include "platform/QtForms.h"
@@ -27,13 +28,6 @@
 namespace tolvane {
 
 namespace {
-
-QRadioButton *radio(const char *name, const QString &text, QWidget *parent)
-{
-    auto *button = new QRadioButton(text, parent);
-    button->setObjectName(QString::fromUtf8(name));
-    return button;
-}
 
 QLineEdit *lineBox(const char *name, QWidget *parent)
 {
@@ -106,15 +100,13 @@ void ClaimsWindow::buildForm()
         connect(action, &QAction::triggered, this, [this, index] { onToolbarClicked(index); });
     }
 
-    auto *kinds = new QGroupBox(QStringLiteral("项 目 选 择"), this);
-    kinds->setObjectName(QStringLiteral("分组框1"));
-    m_receivableRadio = radio("单选框1", QStringLiteral("应  收"), kinds);
-    m_payableRadio = radio("单选框2", QStringLiteral("应  付"), kinds);
-    m_fixedAssetRadio = radio("单选框3", QStringLiteral("固定资产"), kinds);
-    m_specialFundRadio = radio("单选框4", QStringLiteral("专  项"), kinds);
-    auto *kindRow = new QHBoxLayout(kinds);
-    for (QRadioButton *r : {m_receivableRadio, m_payableRadio, m_specialFundRadio, m_fixedAssetRadio})
-        kindRow->addWidget(r);
+    const ClaimKindRadios kindRadios
+        = makeClaimKindRadios(QStringLiteral("项 目 选 择"), QStringLiteral("分组框1"), {1, 2, 4, 3}, this);
+    QGroupBox *kinds = kindRadios.group;
+    m_receivableRadio = kindRadios.radios[0];
+    m_payableRadio = kindRadios.radios[1];
+    m_fixedAssetRadio = kindRadios.radios[2];
+    m_specialFundRadio = kindRadios.radios[3];
 
     m_zeroBalanceBox = new QCheckBox(QStringLiteral("余额为 0"), this);
     m_zeroBalanceBox->setObjectName(QStringLiteral("选择框1"));
