@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "journal/JournalModel.h"
+#include "platform/PictureFile.h"
 #include "platform/Printing.h"
 #include "platform/QtForms.h"
 #include "platform/WholeFile.h"
@@ -18,7 +19,6 @@ namespace {
 
 const QString notice = QStringLiteral("提示");
 const QString askCaption = QStringLiteral("询问");
-constexpr QSize pictureBoxSize(728, 368);
 constexpr int stagedBoxSize = 40;
 
 } // namespace
@@ -33,12 +33,9 @@ VoucherPicturesWindow::VoucherPicturesWindow(
     setModal(true);
     auto *column = new QVBoxLayout(this);
 
-    m_pictureBox = new QLabel(this);
+    m_pictureBox = new QtPictureBox(this);
     m_pictureBox->setObjectName(QStringLiteral("图片框1"));
     m_pictureBox->setAccessibleName(QStringLiteral("凭证图片"));
-    m_pictureBox->setMinimumSize(pictureBoxSize);
-    m_pictureBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_pictureBox->setFrameShape(QFrame::StyledPanel);
     column->addWidget(m_pictureBox, 1);
 
     auto *row = new QHBoxLayout;
@@ -90,54 +87,22 @@ void VoucherPicturesWindow::onCreated()
 void VoucherPicturesWindow::showShown()
 {
     m_numberLabel->setText(QString::number(m_pictures.shownNumber()));
-    showPicture(m_pictures.picture());
-}
-
-void VoucherPicturesWindow::showPicture(const QByteArray &bytes)
-{
-    m_image = bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
-    renderImage();
-}
-
-void VoucherPicturesWindow::renderImage()
-{
-    if (m_image.isNull()) {
-        m_pictureBox->clear();
-        return;
-    }
-    QPixmap pixmap = QPixmap::fromImage(m_image);
-    if (m_mode == DisplayMode::Scaled)
-        pixmap = pixmap.scaled(m_pictureBox->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    m_pictureBox->setAlignment(m_mode == DisplayMode::TopLeft ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignCenter);
-    m_pictureBox->setPixmap(pixmap);
-}
-
-void VoucherPicturesWindow::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    if (m_mode == DisplayMode::Scaled)
-        renderImage();
-}
-
-void VoucherPicturesWindow::setMode(DisplayMode mode)
-{
-    m_mode = mode;
-    renderImage();
+    m_pictureBox->showPicture(m_pictures.picture());
 }
 
 void VoucherPicturesWindow::onTopLeftClicked()
 {
-    setMode(DisplayMode::TopLeft);
+    m_pictureBox->setMode(DisplayMode::TopLeft);
 }
 
 void VoucherPicturesWindow::onScaleClicked()
 {
-    setMode(DisplayMode::Scaled);
+    m_pictureBox->setMode(DisplayMode::Scaled);
 }
 
 void VoucherPicturesWindow::onCentreClicked()
 {
-    setMode(DisplayMode::Centred);
+    m_pictureBox->setMode(DisplayMode::Centred);
 }
 
 // At the end the shown picture stays, with the message.
@@ -166,14 +131,14 @@ void VoucherPicturesWindow::onPreviousClicked()
 void VoucherPicturesWindow::onAddClicked()
 {
     const std::optional<QString> path
-        = m_fileChooser.chooseOpenFile(QStringLiteral("添加"), VoucherPictures::fileFilter(), QStringLiteral("jpg"));
+        = m_fileChooser.chooseOpenFile(QStringLiteral("添加"), PictureFile::fileFilter(), QStringLiteral("jpg"));
     if (!path)
         return;
     if (const QString refusal = m_pictures.changeRefusal(); !refusal.isEmpty()) {
         m_prompter.message(refusal, MessageFlag::Ok, notice);
         return;
     }
-    const VoucherPictures::LoadedFile file = VoucherPictures::loadFile(*path);
+    const PictureFile::Loaded file = PictureFile::load(*path);
     if (!file.refusal.isEmpty()) {
         m_prompter.message(file.refusal, MessageFlag::Ok, notice);
         return;
@@ -194,7 +159,7 @@ void VoucherPicturesWindow::onAddClicked()
         m_stagedChanged();
     m_prompter.message(result.message, MessageFlag::Ok);
     m_numberLabel->setText(QString::number(m_pictures.shownNumber()));
-    showPicture(file.bytes);
+    m_pictureBox->showPicture(file.bytes);
     const int answer = m_prompter.message(
         QStringLiteral("继续添加的图片吗？"), MessageFlag::OkCancel | MessageFlag::IconQuestion, askCaption);
     if (answer != MessageAnswer::Ok)
@@ -216,7 +181,7 @@ void VoucherPicturesWindow::onDeleteClicked()
     }
     if (m_pictures.servesTypedEntry() && m_stagedChanged)
         m_stagedChanged();
-    showPicture(QByteArray());
+    m_pictureBox->showPicture(QByteArray());
 }
 
 // The stored bytes, unchanged, whatever the file's real format.
@@ -226,7 +191,7 @@ void VoucherPicturesWindow::onExportClicked()
     if (bytes.isEmpty())
         return;
     const std::optional<QString> path
-        = m_fileChooser.chooseSaveFile(QStringLiteral("导出"), VoucherPictures::fileFilter(), QStringLiteral("jpg"));
+        = m_fileChooser.chooseSaveFile(QStringLiteral("导出"), PictureFile::fileFilter(), QStringLiteral("jpg"));
     if (!path)
         return;
     QString error;
@@ -239,9 +204,9 @@ void VoucherPicturesWindow::onExportClicked()
 
 void VoucherPicturesWindow::onPrintClicked()
 {
-    if (m_image.isNull())
+    if (m_pictureBox->image().isNull())
         return;
-    const PrintResult result = m_state.printing().printImage(this, m_image, QStringLiteral("凭证图片"));
+    const PrintResult result = m_state.printing().printImage(this, m_pictureBox->image(), QStringLiteral("凭证图片"));
     if (result.isFailed())
         m_prompter.message(result.error, MessageFlag::IconStop, QStringLiteral("错误"));
 }

@@ -5,6 +5,7 @@
 #include "TestRegistry.h"
 #include "journal/VoucherPicturesWindow.h"
 #include "platform/PdfPrinter.h"
+#include "platform/PictureFile.h"
 #include "store/JournalRecord.h"
 
 #include <QComboBox>
@@ -202,7 +203,7 @@ private slots:
             writeBytes(path, "这不是图片");
         if (file == u"大.bmp") {
             QByteArray big = fileBytes(makePicture(f.run.path(), file, "BMP"));
-            big.append(QByteArray(VoucherPictures::maxFileBytes, '\0'));
+            big.append(QByteArray(PictureFile::maxBytes, '\0'));
             writeBytes(path, big);
         }
         f.openPictures(1);
