@@ -216,6 +216,23 @@ private slots:
         QCOMPARE(f.stored(1, 9), fileBytes(f.png));
     }
 
+    void displayModeButtons()
+    {
+        Pictures f;
+        f.store(1, 9, f.png);
+        f.open();
+        auto *box = findControl<QLabel>(f.window, u"图片框1"_qs);
+        f.click("按钮3");
+        QCOMPARE(f.window->displayMode(), QtPictureBox::Mode::Scaled);
+        QVERIFY(box->pixmap().height() > 300);
+        f.click("按钮2");
+        QCOMPARE(f.window->displayMode(), QtPictureBox::Mode::Centred);
+        QCOMPARE(box->pixmap().size(), QSize(60, 40));
+        f.click("按钮1");
+        QCOMPARE(f.window->displayMode(), QtPictureBox::Mode::TopLeft);
+        QCOMPARE(box->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    }
+
     // Export writes the shown picture's bytes and says so only then; an empty field is refused before any
     // dialog, a failed write is told. Print prints the shown picture.
     void exportAndPrintTheShownPicture()
