@@ -118,6 +118,8 @@ public:
     bool scanTextFields(qint64 first, qint64 last, std::span<const int> numbers, const TextRowVisitor &visit) const;
     // The same scan that also takes Integer and DateTime fields, as the text they are stored as: the number's
     // decimal digits, the date-time as recordfile::parseDateTime and parseStoredDate read it; "" when empty.
+    // Single and Decimal fields come as the shortest decimal text that reads back as the stored double
+    // without an exponent ("100.75", "0.1", "1234567.875"); "" when empty.
     bool scanStoredFields(qint64 first, qint64 last, std::span<const int> numbers, const TextRowVisitor &visit) const;
     bool writeField(int number, const QVariant &value);
     bool writeField(const QString &name, const QVariant &value);

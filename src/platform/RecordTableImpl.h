@@ -62,6 +62,8 @@ struct RecordTable::Impl
     recordfile::BulkTextRewrite textRewrite;
     QByteArray writtenFields; // per field: 1 when the rewrite at hand writes it
     std::vector<QByteArrayView> scannedTexts;
+    std::vector<char> scannedReals; // per scanned field: a Single or Decimal one, given as text
+    std::vector<QByteArray> realTexts;
     std::vector<recordfile::StoredValue> scratch;
 
     recordfile::RowCache rows;
