@@ -17,6 +17,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace tolvane {
 
 namespace {
@@ -224,10 +227,13 @@ bool restorePair(const AppState &state, const QString &source, QString *error)
     const RunPaths paths(state.runDirectory());
     const QString bookFolder = paths.bookFolder(state.currentBookName);
     QTemporaryDir staging(bookFolder + QStringLiteral("/.restore-XXXXXX"));
+    const int stagingCause = errno;
     const QString stagedTable = staging.filePath(tableEntryName(state));
     const QString stagedFolder = staging.filePath(state.currentPeriodName);
-    if (!staging.isValid() || !QDir().mkdir(stagedFolder)) {
-        *error = QStringLiteral("无法在“") + QDir::toNativeSeparators(bookFolder) + QStringLiteral("”中建立临时文件夹");
+    if (!staging.isValid() || ::mkdir(QFile::encodeName(stagedFolder).constData(), 0755) != 0) {
+        const int cause = staging.isValid() ? errno : stagingCause;
+        *error = QStringLiteral("无法在“") + QDir::toNativeSeparators(bookFolder)
+            + QStringLiteral("”中建立临时文件夹：") + fileErrorCause(cause);
         return false;
     }
     if (!table.extract(0, stagedTable)) {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <unistd.h>
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -329,9 +330,12 @@ private slots:
         const QString said = failed.said.join(u'\n');
         QVERIFY2(!failed.done, qPrintable(QStringLiteral("reported as done: ") + said));
         QVERIFY2(said.contains(op.failureSays), qPrintable(said));
-        // The cause, in the cashier's words.
-        QVERIFY2(said.contains(fault == Fault::FullDisk ? QStringLiteral("磁盘空间不足") : QStringLiteral("只读")),
-            qPrintable(said));
+        // The cause, in the cashier's words (a folder without write permission is how it is read-only to
+        // anyone but the superuser).
+        const bool causeNamed = fault == Fault::FullDisk
+            ? said.contains(QStringLiteral("磁盘空间不足"))
+            : said.contains(QStringLiteral("只读")) || (geteuid() != 0 && said.contains(QStringLiteral("权限")));
+        QVERIFY2(causeNamed, qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("成功")), qPrintable(said));
         QCOMPARE(f.snapshot(), before);
 
