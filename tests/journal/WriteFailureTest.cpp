@@ -28,7 +28,9 @@ using namespace tolvane::test;
 
 namespace {
 
-enum class Fault { FullDisk, ReadOnly };
+// ReadOnlyAtOpening: the folder is read-only already when the period's tables are opened (which SQLite then
+// opens for reading only).
+enum class Fault { FullDisk, ReadOnly, ReadOnlyAtOpening };
 
 const QString book = QStringLiteral("测试账套");
 const QString period = QStringLiteral("2021年3月1日");
@@ -89,9 +91,13 @@ public:
         if (m_fault == Fault::FullDisk)
             return m_disk->fill();
         m_readOnly.emplace(folder.isEmpty() ? paths.bookFolder(book) : folder, ReadOnlyFolder::KeepFiles {});
-        if (!m_readOnly->isReadOnly())
+        if (!m_readOnly->isReadOnly()) {
             m_why = m_readOnly->why();
-        return m_readOnly->isReadOnly();
+            return false;
+        }
+        if (m_fault == Fault::ReadOnlyAtOpening)
+            reopenTables();
+        return true;
     }
     // Space freed, or the folder writable again.
     void mendWrites()
@@ -99,6 +105,21 @@ public:
         if (m_disk)
             m_disk->makeRoom();
         m_readOnly.reset();
+    }
+
+    // The period's and the claims table opened again, as opening the period opens them.
+    void reopenTables()
+    {
+        for (RecordTable *table : {&run.state->periodTable, &run.state->claimsTable}) {
+            if (!table->isOpen()) // the closing closed the period's
+                continue;
+            const QString name = table->tableName();
+            table->closeTable();
+            if (!table->openTable(name))
+                m_why = table->lastError();
+        }
+        if (m_why.isEmpty() && run.state->periodTable.isOpen())
+            m_why = m_model->reload();
     }
 
     // Every file and folder of the run directory, with its bytes.
@@ -280,11 +301,11 @@ const std::map<QString, Operation> &operations()
                     if (!result.failure.isEmpty())
                         f.model().reload();
                     Told told {result.failure.isEmpty() && result.saved == rows.size(), f.run.prompter.texts()};
-                    if (!result.failure.isEmpty())
-                        told.said << result.failure;
+                    if (!result.failure.isEmpty()) // as the import's window words it
+                        told.said << QStringLiteral("台账没有导入，本期账目没有改动：") + result.failure;
                     return told;
                 },
-                QStringLiteral("写入数据文件")}},
+                QStringLiteral("台账没有导入")}},
     };
     return all;
 }
@@ -307,6 +328,8 @@ private slots:
         for (const auto &[name, operation] : operations()) {
             QTest::newRow(qPrintable(name + QStringLiteral(", full disk"))) << name << Fault::FullDisk;
             QTest::newRow(qPrintable(name + QStringLiteral(", read-only folder"))) << name << Fault::ReadOnly;
+            QTest::newRow(qPrintable(name + QStringLiteral(", read-only folder at opening")))
+                << name << Fault::ReadOnlyAtOpening;
         }
     }
     void failedWritesChangeNothingAndSaySo()
@@ -340,6 +363,11 @@ private slots:
         QCOMPARE(f.snapshot(), before);
 
         f.mendWrites();
+        // A table opened from a read-only folder stays read-only: the period is opened again for the retry,
+        // as the message and a start of the program do.
+        if (fault == Fault::ReadOnlyAtOpening)
+            f.reopenTables();
+        QVERIFY2(f.why().isEmpty(), qPrintable(f.why()));
         f.run.prompter.clear();
         const Told retried = op.run(f);
         QVERIFY2(retried.done, qPrintable(retried.said.join(u'\n')));
