@@ -85,10 +85,16 @@ bool writePair(const AppState &state, const QString &target, QString *error)
     const QString companion = target + QStringLiteral("1");
     const QString tableTemporary = uniqueBeside(target);
     const QString settingsTemporary = uniqueBeside(companion);
-    const bool written = writeZipArchive(tableTemporary,
-                             {{tableEntryName(state), RunPaths::periodDatabaseFileOf(state.currentPeriodPath)}}, error)
-        && writeZipArchive(settingsTemporary, settingsSources(state.currentPeriodPath), error)
-        && replaceDurably(settingsTemporary, companion, error) && replaceDurably(tableTemporary, target, error);
+    bool written = writeZipArchive(tableTemporary,
+                       {{tableEntryName(state), RunPaths::periodDatabaseFileOf(state.currentPeriodPath)}}, error)
+        && writeZipArchive(settingsTemporary, settingsSources(state.currentPeriodPath), error);
+    // The cashier chose the file: a failure names it, not the part written beside it.
+    if (!written && error) {
+        error->replace(tableTemporary, target);
+        error->replace(settingsTemporary, companion);
+    }
+    written = written && replaceDurably(settingsTemporary, companion, error)
+        && replaceDurably(tableTemporary, target, error);
     QFile::remove(tableTemporary);
     QFile::remove(settingsTemporary);
     return written;

@@ -283,7 +283,7 @@ const std::map<QString, Operation> &operations()
                     const bool done = backupPeriod(*f.run.state, f.run.prompter, f.run.fileChooser);
                     return Told {done, f.run.prompter.texts()};
                 },
-                QStringLiteral("备份失败")}},
+                QStringLiteral("备份失败，没有写成备份文件：")}},
         {QStringLiteral("import"),
             {{}, {},
                 [](FaultBook &f) {
@@ -360,6 +360,8 @@ private slots:
             : said.contains(QStringLiteral("只读")) || (geteuid() != 0 && said.contains(QStringLiteral("权限")));
         QVERIFY2(causeNamed, qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("成功")), qPrintable(said));
+        // A file the cashier chose is named as chosen, not as the part written beside it.
+        QVERIFY2(!said.contains(QStringLiteral(".part")), qPrintable(said));
         QCOMPARE(f.snapshot(), before);
 
         f.mendWrites();
