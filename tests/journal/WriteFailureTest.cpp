@@ -365,10 +365,6 @@ private slots:
         QCOMPARE(f.snapshot(), before);
 
         f.mendWrites();
-        // A table opened from a read-only folder stays read-only: the period is opened again for the retry,
-        // as the message and a start of the program do.
-        if (fault == Fault::ReadOnlyAtOpening)
-            f.reopenTables();
         QVERIFY2(f.why().isEmpty(), qPrintable(f.why()));
         f.run.prompter.clear();
         const Told retried = op.run(f);
