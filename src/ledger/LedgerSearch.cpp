@@ -255,7 +255,7 @@ bool writeSearchResult(
         = target.absolutePath() + QStringLiteral("/.") + target.completeBaseName() + QStringLiteral(".staging");
     const QString stagingFile = staging + QStringLiteral(".edb");
     QFile::remove(stagingFile);
-    if (!table.copyRecordsTo(staging, std::span<const qint64>(records))) {
+    if (!table.copyRecordsTo(staging, std::span<const qint64>(records), true)) {
         if (error)
             *error = table.lastError();
         QFile::remove(stagingFile);

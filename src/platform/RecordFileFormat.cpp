@@ -214,8 +214,8 @@ void configure(const SqliteDatabase &db)
     db.exec("PRAGMA synchronous=FULL");
 }
 
-bool writeNewTable(
-    const QString &file, const QList<FieldSpec> &fields, const TableFiller &fill, int busyTimeoutMs, QString *error)
+bool writeNewTable(const QString &file, const QList<FieldSpec> &fields, const TableFiller &fill, int busyTimeoutMs,
+    QString *error, NewFile written)
 {
     if (!createEmptyFile(file, error))
         return false;
@@ -232,6 +232,8 @@ bool writeNewTable(
     if (rc != SQLITE_OK)
         return fail(writeError(file, rc));
     configure(db);
+    if (written == NewFile::Staged && (rc = db.exec("PRAGMA journal_mode=OFF")) != SQLITE_OK)
+        return fail(writeError(file, rc));
     if ((rc = db.exec("BEGIN IMMEDIATE")) != SQLITE_OK || (rc = buildSchema(db, fields)) != SQLITE_OK)
         return fail(writeError(file, rc));
     QString fillError;
@@ -320,7 +322,7 @@ bool sameTables(const SqliteDatabase &db, int *rc)
 } // namespace
 
 bool copyRecords(const QString &file, const QList<FieldSpec> &fields, std::span<const qint64> chosen,
-    const QString &target, int busyTimeoutMs, QString *error)
+    const QString &target, int busyTimeoutMs, QString *error, NewFile written)
 {
     const QByteArray sourceColumns = columnList(int(fields.size()), "s.");
     const auto fill = [&](const SqliteDatabase &out, QString *fillError) {
@@ -374,7 +376,7 @@ bool copyRecords(const QString &file, const QList<FieldSpec> &fields, std::span<
             return failed(rc);
         return true;
     };
-    return writeNewTable(target, fields, fill, busyTimeoutMs, error);
+    return writeNewTable(target, fields, fill, busyTimeoutMs, error, written);
 }
 
 bool checkHeader(const QString &file, QString *error)

@@ -43,17 +43,22 @@ int openConnection(
 // The journal and sync settings of every connection to a table.
 void configure(const SqliteDatabase &db);
 
+// How a new file is written. Journalled: with a rollback journal, as every write to a table. Staged: for a
+// file that its caller renames into place only once it is complete; without a journal (a new file has
+// nothing to roll back to, and one cut short is never put in place), so the commit syncs the file once.
+enum class NewFile { Journalled, Staged };
+
 // Creates the file exclusively and fills it in one transaction; on any failure nothing is left behind.
 using TableFiller = std::function<bool(const SqliteDatabase &, QString *)>;
-bool writeNewTable(
-    const QString &file, const QList<FieldSpec> &fields, const TableFiller &fill, int busyTimeoutMs, QString *error);
+bool writeNewTable(const QString &file, const QList<FieldSpec> &fields, const TableFiller &fill, int busyTimeoutMs,
+    QString *error, NewFile written = NewFile::Journalled);
 
 // Creates the table `target` with the fields and the chosen records (ascending numbers, each once) of the
 // table in `file`, numbered from 1 in their order, Bytes values included: the source is attached read-only to
 // the new file's connection and its rows go over in one transaction, set by set, never one record at a time.
 // The source's committed state is what is copied.
 bool copyRecords(const QString &file, const QList<FieldSpec> &fields, std::span<const qint64> chosen,
-    const QString &target, int busyTimeoutMs, QString *error);
+    const QString &target, int busyTimeoutMs, QString *error, NewFile written = NewFile::Journalled);
 
 // Checks the file's header before SQLite sees the file: false, with the reason in *error, for a file that is
 // not one of our tables or that was cut short.

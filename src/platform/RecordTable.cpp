@@ -317,9 +317,9 @@ bool RecordTable::copyRecordsTo(const QString &path, const Condition &condition)
     return d->copyTo(path, condition);
 }
 
-bool RecordTable::copyRecordsTo(const QString &path, std::span<const qint64> records)
+bool RecordTable::copyRecordsTo(const QString &path, std::span<const qint64> records, bool staged)
 {
-    return d->copyChosen(path, records);
+    return d->copyChosen(path, records, staged ? recordfile::NewFile::Staged : recordfile::NewFile::Journalled);
 }
 
 bool RecordTable::findRecord(const Condition &condition)

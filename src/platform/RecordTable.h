@@ -152,8 +152,10 @@ public:
     bool copyRecordsTo(const QString &path, const Condition &condition = {});
     // The same copy of the records with these numbers (ascending, each once), for callers that know them
     // already: no condition runs per record, and the rows go over inside the engine in one transaction.
-    // Refuses numbers outside 1..recordCount or out of order.
-    bool copyRecordsTo(const QString &path, std::span<const qint64> records);
+    // Refuses numbers outside 1..recordCount or out of order. With `staged`, the target is a file that the
+    // caller renames into place only once this returns true: it is written without a rollback journal and
+    // synced once (a copy cut short by a crash stays behind under the target's name, half-written).
+    bool copyRecordsTo(const QString &path, std::span<const qint64> records, bool staged = false);
     // From the current record on: true when a record meets the condition, which then becomes current.
     bool findRecord(const Condition &condition);
 

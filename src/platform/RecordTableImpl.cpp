@@ -614,7 +614,7 @@ bool RecordTable::Impl::copyTo(const QString &path, const Condition &condition)
     return copyChosen(path, chosen);
 }
 
-bool RecordTable::Impl::copyChosen(const QString &path, std::span<const qint64> chosen)
+bool RecordTable::Impl::copyChosen(const QString &path, std::span<const qint64> chosen, recordfile::NewFile written)
 {
     if (!isOpen())
         return fail(closedTable());
@@ -628,7 +628,7 @@ bool RecordTable::Impl::copyChosen(const QString &path, std::span<const qint64> 
     const QString target = QFileInfo(withSuffix(path)).absoluteFilePath();
     if (QFileInfo::exists(target))
         return fail(QStringLiteral("文件“%1”已经存在，不能覆盖。").arg(shown(target)));
-    if (QString error; !copyRecords(file, fields, chosen, target, busyTimeoutMs, &error))
+    if (QString error; !copyRecords(file, fields, chosen, target, busyTimeoutMs, &error, written))
         return fail(error);
     return true;
 }

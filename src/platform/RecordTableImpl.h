@@ -5,6 +5,7 @@
 #include "platform/FieldCodec.h"
 #include "platform/FieldNameIndex.h"
 #include "platform/RecordFileErrors.h"
+#include "platform/RecordFileFormat.h"
 #include "platform/RecordTable.h"
 #include "platform/RowCache.h"
 #include "platform/SqliteDatabase.h"
@@ -136,7 +137,8 @@ struct RecordTable::Impl
     bool scanTexts(qint64 first, qint64 last, std::span<const int> numbers, const RecordTable::TextRowVisitor &visit,
         bool storedForms = false, const RecordTable::TextFilter *filter = nullptr);
     bool copyTo(const QString &path, const Condition &condition);
-    bool copyChosen(const QString &path, std::span<const qint64> chosen);
+    bool copyChosen(const QString &path, std::span<const qint64> chosen,
+        recordfile::NewFile written = recordfile::NewFile::Journalled);
 
     bool beginTransaction();
     bool endTransaction(bool commit);

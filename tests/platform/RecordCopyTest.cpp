@@ -85,23 +85,29 @@ private slots:
     void copiesTheChosenRecordsByteExact_data()
     {
         QTest::addColumn<QList<qint64>>("chosen");
+        QTest::addColumn<bool>("staged");
         QList<qint64> every;
         for (int n = 1; n <= sourceRecords; ++n)
             every << n;
-        QTest::newRow("every record") << every;
-        QTest::newRow("runs and single records") << QList<qint64> {1, 2, 3, 9, 15, 16, 17, 18, 30, 40};
-        QTest::newRow("the last only") << QList<qint64> {40};
-        QTest::newRow("all but the first") << every.mid(1);
-        QTest::newRow("none") << QList<qint64> {};
+        const QList<qint64> runs {1, 2, 3, 9, 15, 16, 17, 18, 30, 40};
+        QTest::newRow("every record") << every << false;
+        QTest::newRow("runs and single records") << runs << false;
+        QTest::newRow("the last only") << QList<qint64> {40} << false;
+        QTest::newRow("all but the first") << every.mid(1) << false;
+        QTest::newRow("none") << QList<qint64> {} << false;
+        QTest::newRow("every record, staged") << every << true;
+        QTest::newRow("runs and single records, staged") << runs << true;
     }
     void copiesTheChosenRecordsByteExact()
     {
         QFETCH(QList<qint64>, chosen);
+        QFETCH(bool, staged);
         // An archive is opened read-only, and the copy reads it so.
         RecordTable source;
         QVERIFY(source.openTableReadOnly(sourcePath));
         const QString target = path(QStringLiteral("copy-") + QString::fromLatin1(QTest::currentDataTag()));
-        QVERIFY2(source.copyRecordsTo(target, std::span<const qint64>(chosen)), qPrintable(source.lastError()));
+        QVERIFY2(source.copyRecordsTo(target, std::span<const qint64>(chosen), staged), qPrintable(source.lastError()));
+        QVERIFY(!QFile::exists(target + QStringLiteral(".edb-journal")));
 
         RecordTable copy;
         QVERIFY(copy.openTable(target));
@@ -193,9 +199,11 @@ private slots:
         for (int n = 1; n <= sourceRecords; ++n)
             every << n;
         const QString target = QDir(folder).filePath(QStringLiteral("copy"));
-        QVERIFY(!source.copyRecordsTo(target, std::span<const qint64>(every)));
-        QVERIFY2(source.lastError().contains(QStringLiteral("磁盘空间不足")), qPrintable(source.lastError()));
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {FullDisk::fillerName()});
+        for (const bool staged : {false, true}) {
+            QVERIFY(!source.copyRecordsTo(target, std::span<const qint64>(every), staged));
+            QVERIFY2(source.lastError().contains(QStringLiteral("磁盘空间不足")), qPrintable(source.lastError()));
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {FullDisk::fillerName()});
+        }
         source.closeTable();
         QCOMPARE(fileBytes(sourcePath + QStringLiteral(".edb")), sourceBytes);
     }
