@@ -143,17 +143,21 @@ void LedgerListModel::clear()
 
 void LedgerListModel::appendEntries(QList<LedgerEntry> entries)
 {
-    change([this, &entries] {
-        const qsizetype listed = m_rows.size();
-        int serial = int(listed);
-        for (LedgerEntry &entry : entries)
-            entry.serial = ++serial;
-        // Into an empty list the found entries go as they are, not copied: a list may hold a whole period.
-        if (listed == 0)
-            m_rows = std::move(entries);
-        else
-            m_rows.append(std::move(entries));
-    });
+    beginResetModel();
+    // Only the added entries are summed: a cross-year search adds archive after archive to a long list.
+    const std::array<Money, 4> added = totalsOf(entries);
+    for (std::size_t i = 0; i < added.size(); ++i)
+        m_totals[i] += added[i];
+    const qsizetype listed = m_rows.size();
+    int serial = int(listed);
+    for (LedgerEntry &entry : entries)
+        entry.serial = ++serial;
+    // Into an empty list the found entries go as they are, not copied: a list may hold a whole period.
+    if (listed == 0)
+        m_rows = std::move(entries);
+    else
+        m_rows.append(std::move(entries));
+    endResetModel();
 }
 
 void LedgerListModel::mergeEntries(QList<LedgerEntry> entries)

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -115,12 +116,16 @@ bool LedgerEntry::setTexts(std::span<const QByteArrayView, TextCount> texts)
         size += text.size();
     if (size > 0xffff)
         return false;
-    m_texts.clear();
-    m_texts.reserve(size);
+    // Made at its size and filled in place: a listing of a whole period makes one buffer per record.
+    QByteArray buffer(size, Qt::Uninitialized);
+    qsizetype end = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        m_texts.append(texts[i]);
-        m_ends[i] = quint16(m_texts.size());
+        if (!texts[i].isEmpty())
+            std::memcpy(buffer.data() + end, texts[i].data(), std::size_t(texts[i].size()));
+        end += texts[i].size();
+        m_ends[i] = quint16(end);
     }
+    m_texts = std::move(buffer);
     return true;
 }
 
