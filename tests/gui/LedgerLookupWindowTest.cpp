@@ -197,6 +197,15 @@ private slots:
             (QStringList {name + QStringLiteral("期间找到 1 个记录。"), QStringLiteral("一共找到 1 个记录。")}));
         QCOMPARE(f.cell(0, 2), QStringLiteral("rent"));
         QCOMPARE(f.cell(1, 2), QStringLiteral("合计金额"));
+        // Printing and exporting the archive's entries read the list only.
+        PdfPrinter printer(f.run.file(QStringLiteral("list.pdf")));
+        f.run.state->setPrinting(printer);
+        f.click("打印按钮");
+        QCOMPARE(printer.files.size(), 1);
+        const QString sheet = f.run.file(QStringLiteral("list.xlsx"));
+        f.run.fileChooser.paths.enqueue(sheet);
+        f.click("保存按钮");
+        QCOMPARE(readXlsxSheet(sheet).cell(1, 2), QStringLiteral("rent"));
         QFile copy(archive);
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), before);

@@ -187,6 +187,10 @@ private slots:
         Lookup l;
         QVERIFY(l.open());
         for (int op = 0; op < 3; ++op) {
+            // A refusal comes before anything touches the list or the search result table.
+            LedgerQuery all = query(QStringLiteral("全部"));
+            l.lookup.search(l.table, all);
+            QVERIFY(QFile::remove(l.paths.searchResultFile()));
             l.run.prompter.clear();
             LedgerQuery q = query(field, text1, text2);
             if (op == 0)
@@ -196,9 +200,11 @@ private slots:
             else
                 l.lookup.filterInList(q);
             QCOMPARE(l.run.prompter.texts(), QStringList {message});
-            QCOMPARE(l.list.entries().size(), qsizetype(0));
+            QCOMPARE(listedNumbers(l.list), (QList<qint64> {1, 2, 3, 4, 5}));
+            QCOMPARE(l.list.mirror().size(), qsizetype(5));
+            QVERIFY(!QFile::exists(l.paths.searchResultFile()));
+            l.list.clear();
         }
-        QVERIFY(!QFile::exists(l.paths.searchResultFile()));
     }
 
     void totalsAreTwoDecimalCents()
