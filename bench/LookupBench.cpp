@@ -124,6 +124,28 @@ void listMemory(benchmark::State &state, const char *mode)
     state.counters["peak_MiB"] = double(peakKiB) / 1024;
 }
 
+// The lookup window over the open period: "全部" clicked, until the list's first rows are painted (a program
+// of its own, which times itself; the counter "held_ms" is the time the click held the event loop).
+void showEveryEntry(benchmark::State &state)
+{
+    const GeneratedPeriod &period = GeneratedPeriod::of(int(state.range(0)), int(state.range(1)));
+    if (!period.isReady())
+        return fail(state, "no period");
+    double heldMs = 0;
+    for (auto _ : state) {
+        QTemporaryDir run;
+        const ProcessRun ran
+            = runProcess({benchProgram("tolvane_lookup_window"), period.path().toUtf8(), run.path().toUtf8()});
+        QFile times(run.filePath(QStringLiteral("times.txt")));
+        if (!ran.ok || !times.open(QIODevice::ReadOnly))
+            return fail(state, "the lookup window program failed");
+        const QList<QByteArray> figures = times.readAll().split(' ');
+        state.SetIterationTime(figures.value(0).toDouble() / 1000);
+        heldMs = std::max(heldMs, figures.value(1).toDouble());
+    }
+    state.counters["held_ms"] = heldMs;
+}
+
 } // namespace
 
 // Named job:side/entries/accounts as the table wants them; the archives' jobs by the entries of one archive.
@@ -138,6 +160,11 @@ void registerLookupBenchmarks()
     benchmark::RegisterBenchmark("lookup-all:tolvane", listEveryEntry)
         ->Args({100'000, 1})
         ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("lookup-window:tolvane", showEveryEntry)
+        ->Args({100'000, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
         ->Iterations(3);
     benchmark::RegisterBenchmark("lookup-memory:tolvane", listMemory, "lookup")
         ->Args({100'000, 1})

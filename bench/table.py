@@ -2,7 +2,8 @@
 each of its references measured in the same run, and the targets with whether they hold.
 
 Benchmarks are named "job:side/entries/accounts"; side "tolvane" is ours, every other side a reference.
-The ratio is ours / reference: below 1 ours is faster. Peak memory comes from the "peak_MiB" counter.
+The ratio is ours / reference: below 1 ours is faster. Peak memory comes from the "peak_MiB" counter, the
+time a window's click held its event loop from "held_ms".
 """
 
 import json
@@ -10,7 +11,7 @@ import sys
 from collections import defaultdict
 
 JOBS = ["open", "page", "save", "modify", "delete", "report", "export", "claims-none", "claims-named", "backup",
-        "restore", "import"]
+        "restore", "import", "lookup-archives", "lookup-all", "lookup-window"]
 # Each job's references, in the order shown; the peer is a program, so it is set beside our job run as a
 # program as well (tolvane-process).
 REFERENCES = {
@@ -28,6 +29,12 @@ REFERENCES = {
     "claims-named": ["empty"],
     # The spreadsheet ledger import as one change, against the same entries saved one by one.
     "import": ["saves"],
+    # The ledger lookup: a reason searched over ten archives (entries counted per archive), against a plain
+    # sqlite3 scan of the same files; every entry of a period listed, and the same in the lookup window until
+    # its rows are painted, against no reference.
+    "lookup-archives": ["sqlite3"],
+    "lookup-all": [],
+    "lookup-window": [],
 }
 PEERS = {"ledger-bal", "ledger-reg"}
 SIZE_JOBS = {"page", "save"}  # also set beside the same job at the smallest size
@@ -38,6 +45,7 @@ def load(path):
         data = json.load(f)
     medians = {}
     peaks = {}
+    held = {}
     errors = {}
     singles = defaultdict(list)
     for b in data["benchmarks"]:
@@ -56,11 +64,13 @@ def load(path):
             singles[key].append(ms)
         if "peak_MiB" in b:
             peaks[key] = max(peaks.get(key, 0.0), b["peak_MiB"])
+        if "held_ms" in b and b.get("run_type") != "aggregate":
+            held[key] = max(held.get(key, 0.0), b["held_ms"])
     for key, times in singles.items():  # a run without repetitions
         if key not in medians:
             times.sort()
             medians[key] = times[len(times) // 2]
-    return medians, peaks, errors
+    return medians, peaks, held, errors
 
 
 def fmt_ms(ms):
@@ -78,7 +88,7 @@ def fmt_ratio(r):
 
 
 def main(path):
-    medians, peaks, errors = load(path)
+    medians, peaks, held, errors = load(path)
     sizes = sorted({k[2] for k in medians} | {k[2] for k in errors})
     accounts = sorted({k[3] for k in medians} | {k[3] for k in errors})
     rows = []
@@ -89,13 +99,15 @@ def main(path):
                 if ours_key not in medians and ours_key not in errors:
                     continue
                 ours = medians.get(ours_key)
-                refs = list(REFERENCES[job])
+                refs = list(REFERENCES[job]) or ["none"]
                 if job in SIZE_JOBS and n != sizes[0]:
                     refs.append("size")
                 first = True
                 for ref in refs:
                     mine = ours
-                    if ref == "size":
+                    if ref == "none":
+                        ref_ms, label = None, "-"
+                    elif ref == "size":
                         ref_ms = medians.get((job, "tolvane", sizes[0], a))
                         label = f"same job at {sizes[0]:,}"
                     else:
@@ -141,6 +153,18 @@ def main(path):
             shown = f"{peak:.1f} MiB" if peak is not None else "-"
             print(f"  {n:,} entries, {a} account(s): {fmt_ms(medians[('print', 'tolvane-process', n, a)])},"
                   f" peak memory {shown}")
+
+    lookup_peak = peaks.get(("lookup-memory", "tolvane", big, 1))
+    journal_peak = peaks.get(("lookup-memory", "journal", big, 1))
+    if lookup_peak is not None and journal_peak is not None:
+        print()
+        print(f"Peak resident memory (VmHWM) of a program with the journal over the {big:,}-entry period open:")
+        print(f"  the journal alone {journal_peak:.1f} MiB; with every entry listed in the lookup's list"
+              f" {lookup_peak:.1f} MiB ({lookup_peak / journal_peak:.2f}×)")
+    window_held = held.get(("lookup-window", "tolvane", big, 1))
+    if window_held is not None:
+        print(f"The lookup window listing every entry of {big:,}: the click held the event loop"
+              f" {window_held:,.0f} ms at most")
 
     print()
     print("Targets (ratios of one run):")
@@ -195,6 +219,18 @@ def main(path):
     check("import ÷ 1,000 single saves ≤ 3", ratio(m("import", "tolvane", claims_n, 1), m("import", "saves", claims_n, 1)),
           lambda v: v <= 3)
     check("import in ms < 2000", m("import", "tolvane", claims_n, 1), lambda v: v < 2000)
+    if ("lookup-archives", "tolvane", 10000, 1) in medians or ("lookup-all", "tolvane", big, 1) in medians:
+        print("  ledger lookup:")
+        archives = m("lookup-archives", "tolvane", 10000, 1)
+        check("reason over ten archives of 10,000 entries ÷ raw sqlite3 scan ≤ 3",
+              ratio(archives, m("lookup-archives", "sqlite3", 10000, 1)), lambda v: v <= 3)
+        check("reason over ten archives of 10,000 entries in ms < 200", archives, lambda v: v < 200)
+        check(f"every entry of {big:,} listed, search result table written, in ms < 500",
+              m("lookup-all", "tolvane", big, 1), lambda v: v < 500)
+        check(f"the lookup window: every entry of {big:,} painted after the click, in ms < 500",
+              m("lookup-window", "tolvane", big, 1), lambda v: v < 500)
+        check("peak memory with the list ÷ the journal's alone ≤ 2",
+              ratio(lookup_peak, journal_peak), lambda v: v <= 2)
     print("  Opening a period whose balances are right writes nothing: checked by open:tolvane"
           " (an error in the table above otherwise).")
 

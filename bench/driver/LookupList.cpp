@@ -5,12 +5,10 @@
 // The peak resident memory of the process (VmHWM, KiB) is written to peak.txt in that folder: the rusage
 // that wait4 reports for a spawned child holds the parent's peak when that is larger.
 
-#include "journal/JournalModel.h"
+#include "DriverSupport.h"
 #include "ledger/LedgerListModel.h"
 #include "ledger/LedgerLookup.h"
 #include "platform/PlatformContext.h"
-#include "platform/Prompter.h"
-#include "platform/RecordTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,21 +18,6 @@
 #include <cstring>
 
 namespace {
-
-// The count message is expected; anything else is a failure, reported on stderr.
-class CountingPrompter final : public tolvane::Prompter
-{
-public:
-    int message(const QString &text, tolvane::MessageFlags, const QString &) override
-    {
-        if (!text.startsWith(QStringLiteral("一共找到 "))) {
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-            failed = true;
-        }
-        return tolvane::MessageAnswer::Ok;
-    }
-    bool failed = false;
-};
 
 // The peak resident memory of this process's own address space, in KiB.
 long peakKiB()
@@ -66,23 +49,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: tolvane_lookup_list journal|lookup <period folder> <result folder>\n");
         return 2;
     }
-    const QString path = QString::fromLocal8Bit(argv[2]);
     RecordTable table;
-    if (!table.openTable(path)) {
-        std::fprintf(stderr, "%s\n", qPrintable(table.lastError()));
+    const std::unique_ptr<JournalModel> model = driver::openJournal(table, QString::fromLocal8Bit(argv[2]));
+    if (!model)
         return 1;
-    }
-    JournalModel model(table, path);
-    if (const QString problem = model.reload(); !problem.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(problem));
-        return 1;
-    }
-    model.showLastPage();
     const QString folder = QString::fromLocal8Bit(argv[3]);
     if (!lookup)
         return writePeak(folder) ? 0 : 1;
     LedgerListModel list;
-    CountingPrompter prompter;
+    driver::CountingPrompter prompter;
     LedgerLookup lookupOf(list, prompter, QDir(folder).filePath(QStringLiteral("找到库")));
     LedgerQuery query {QStringLiteral("全部"), {}, {}, {}, {}};
     lookupOf.search(table, query);
