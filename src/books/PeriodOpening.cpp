@@ -52,6 +52,13 @@ bool openPeriod(AppState &state, Prompter &prompter, const QString &book, const 
         return refuse(
             prompter, book + QStringLiteral("账套的反结账尚未完成，请重新启动Tolvane系统，完成反结账后再打开期间。"));
     }
+    // And for a restore: its table and settings may still stand apart.
+    if (QFileInfo::exists(paths.restoreJournalFile(book))) {
+        state.claimsTable.closeTable();
+        state.periodTable.closeTable();
+        return refuse(
+            prompter, book + QStringLiteral("账套的数据恢复尚未完成，请重新启动Tolvane系统，完成恢复后再打开期间。"));
+    }
     state.currentBookName = book;
     state.currentPeriodName = period;
     state.currentPeriodPath = paths.periodDatabasePath(book, period);
