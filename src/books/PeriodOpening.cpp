@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "platform/Prompter.h"
+#include "platform/StaleJournals.h"
 #include "store/JournalRecord.h"
 #include "store/RunPaths.h"
 
@@ -71,6 +72,8 @@ bool openPeriod(AppState &state, Prompter &prompter, const QString &book, const 
     // A table that is not a journal would open and show, and only its first save would fail.
     if (const QString problem = journalLayoutProblem(state.periodTable.fields()); !problem.isEmpty())
         return fail(state, prompter, book + period + QStringLiteral("期间"), problem);
+    // Both tables have rolled back what a crash cut off: a super-journal of such a write is stale now.
+    removeStaleSuperJournals(paths.bookFolder(book));
     return true;
 }
 
