@@ -111,6 +111,7 @@ struct Tally
 {
     int made = 0;
     int survived = 0;
+    long changes = 0; // to files, in a whole run: the points a kill is drawn from
     QStringList failures; // the first few, for the message
 };
 
@@ -205,6 +206,7 @@ private slots:
             worker.join();
 
         Tally &tally = m_tallies[op];
+        tally.changes = full.events;
         for (qsizetype k = 0; k < kills.size(); ++k) {
             const Kill &kill = kills.at(k);
             QVERIFY2(kill.failure.isEmpty(), qPrintable(kill.failure));
@@ -227,7 +229,8 @@ private slots:
         int survived = 0;
         for (int op = 0; op < operationCount; ++op) {
             const Tally &t = m_tallies.at(op);
-            qInfo("fault kills: %-8s made %3d survived %3d", qPrintable(operationNames.at(op)), t.made, t.survived);
+            qInfo("fault kills: %-8s made %3d survived %3d (of %ld changes to files in a whole run)",
+                qPrintable(operationNames.at(op)), t.made, t.survived, t.changes);
             made += t.made;
             survived += t.survived;
         }
