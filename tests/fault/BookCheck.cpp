@@ -166,7 +166,7 @@ QStringList BookCheck::problems(const QString &run, const ChildLog &log, const Q
     // The periods open first, as the cashier opens them: a table's work file goes when the table opens.
     checkPeriods(run, problems);
     checkFiles(run, problems);
-    checkClaims(run, log, problems);
+    checkClaims(run, problems);
     checkOperation(run, log, problems);
     return problems;
 }
@@ -232,7 +232,7 @@ void BookCheck::checkPeriods(const QString &run, QStringList &problems) const
     }
 }
 
-void BookCheck::checkClaims(const QString &run, const ChildLog &log, QStringList &problems) const
+void BookCheck::checkClaims(const QString &run, QStringList &problems) const
 {
     const QList<QVariantList> records = tableRecords(RunPaths(run).claimsDatabasePath(book()));
     const qsizetype count = records.size();
@@ -297,7 +297,6 @@ void BookCheck::checkClaims(const QString &run, const ChildLog &log, QStringList
                             .arg(slotsByNumber.value(QString::number(bookEntries + s)));
     if (slotsByNumber.size() != saved)
         problems << QStringLiteral("%1 claims entries for %2 saved entries").arg(slotsByNumber.size()).arg(saved);
-    Q_UNUSED(log);
 }
 
 void BookCheck::checkEntries(const QList<QVariantList> &records, const ChildLog &log, QStringList &problems) const

@@ -33,7 +33,7 @@ public:
 private:
     void checkFiles(const QString &run, QStringList &problems) const;
     void checkPeriods(const QString &run, QStringList &problems) const;
-    void checkClaims(const QString &run, const ChildLog &log, QStringList &problems) const;
+    void checkClaims(const QString &run, QStringList &problems) const;
     void checkOperation(const QString &run, const ChildLog &log, QStringList &problems) const;
     void checkEntries(const QList<QVariantList> &records, const ChildLog &log, QStringList &problems) const;
 

@@ -99,8 +99,9 @@ ChildRun runChild(const QString &run, Operation op, long killAt, qint64 delayUs)
         }
     }
     child.waitForFinished(30000);
+    // A kill that came after the operation's end (while the child was leaving) is none.
     result.killed = sentKill && child.exitStatus() == QProcess::CrashExit && !result.ended;
-    if (!result.killed && child.exitStatus() == QProcess::CrashExit && result.failure.isEmpty())
+    if (!sentKill && child.exitStatus() == QProcess::CrashExit && result.failure.isEmpty())
         result.failure = QStringLiteral("the child died by itself");
     if (child.exitStatus() == QProcess::NormalExit && child.exitCode() != 0 && result.failure.isEmpty())
         result.failure = QStringLiteral("the child ended with %1").arg(child.exitCode());
