@@ -112,6 +112,7 @@ struct Tally
 {
     int made = 0;
     int survived = 0;
+    int late = 0; // kills that landed after the child's end
     long changes = 0; // to files, in a whole run: the points a kill is drawn from
     QStringList failures; // the first few, for the message
 };
@@ -163,6 +164,7 @@ private slots:
             long at = 0; // at this change to a file, or
             qint64 delayUs = -1; // this long after the start (shortened until the child is caught running)
             bool made = false;
+            int late = 0; // tries the child ended before the kill took it: none, and tried again sooner
             QStringList problems;
             QString failure;
         };
@@ -179,7 +181,12 @@ private slots:
         const auto work = [&] {
             for (qsizetype k; (k = next++) < kills.size();) {
                 Kill &kill = kills[k];
-                for (int attempt = 0; attempt < 4 && !kill.made && kill.failure.isEmpty(); ++attempt) {
+                for (int attempt = 0; attempt < 6 && !kill.made && kill.failure.isEmpty(); ++attempt) {
+                    // A delay that four tries could not make short enough gives way to the first change.
+                    if (attempt == 4 && kill.delayUs >= 0) {
+                        kill.delayUs = -1;
+                        kill.at = 1;
+                    }
                     QTemporaryDir run;
                     if (!book.copyTo(run.path())) {
                         kill.failure = QStringLiteral("the book could not be copied");
@@ -189,7 +196,9 @@ private slots:
                     kill.failure = child.failure;
                     kill.made = child.killed;
                     if (!kill.made) {
-                        kill.delayUs /= 2; // it ended before the delay was up
+                        ++kill.late;
+                        if (kill.delayUs > 0)
+                            kill.delayUs /= 2; // it ended before the delay was up
                         continue;
                     }
                     kill.problems = afterStart(check, run.path(), child.log);
@@ -213,6 +222,7 @@ private slots:
             QVERIFY2(kill.failure.isEmpty(), qPrintable(kill.failure));
             tally.made += kill.made;
             tally.survived += kill.made && kill.problems.isEmpty();
+            tally.late += kill.late;
             if (!kill.problems.isEmpty() && tally.failures.size() < 3)
                 tally.failures << QStringLiteral("kill %1 (%2): %3")
                                       .arg(k)
@@ -220,22 +230,24 @@ private slots:
                                                    : QStringLiteral("%1 us in").arg(kill.delayUs))
                                       .arg(kill.problems.join(u"; "_qs));
         }
-        QVERIFY2(tally.made > 0, "no kill was made");
+        QVERIFY2(tally.made == kills.size(),
+            qPrintable(QStringLiteral("%1 of the %2 kills were made").arg(tally.made).arg(kills.size())));
         QVERIFY2(tally.failures.isEmpty(), qPrintable(tally.failures.join(u'\n')));
     }
 
     void cleanupTestCase()
     {
-        int made = 0;
-        int survived = 0;
+        Tally all;
         for (int op = 0; op < operationCount; ++op) {
             const Tally &t = m_tallies.at(op);
-            qInfo("fault kills: %-8s made %3d survived %3d (of %ld changes to files in a whole run)",
-                qPrintable(operationNames.at(op)), t.made, t.survived, t.changes);
-            made += t.made;
-            survived += t.survived;
+            qInfo("fault kills: %-8s made %3d survived %3d after the end %2d (of %ld changes to files in a whole run)",
+                qPrintable(operationNames.at(op)), t.made, t.survived, t.late, t.changes);
+            all.made += t.made;
+            all.survived += t.survived;
+            all.late += t.late;
         }
-        qInfo("fault kills: %-8s made %3d survived %3d (seed %u)", "all", made, survived, seed());
+        qInfo("fault kills: %-8s made %3d survived %3d after the end %2d (seed %u)", "all", all.made, all.survived,
+            all.late, seed());
     }
 };
 
