@@ -240,6 +240,8 @@ private slots:
         Tally all;
         for (int op = 0; op < operationCount; ++op) {
             const Tally &t = m_tallies.at(op);
+            if (t.changes == 0)
+                continue; // not run (a tag on the command line chose others)
             qInfo("fault kills: %-8s made %3d survived %3d after the end %2d (of %ld changes to files in a whole run)",
                 qPrintable(operationNames.at(op)), t.made, t.survived, t.late, t.changes);
             all.made += t.made;
