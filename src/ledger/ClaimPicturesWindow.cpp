@@ -48,11 +48,13 @@ ClaimPicturesWindow::ClaimPicturesWindow(AppState &state, RecordTable &claims, q
     onCreated();
 }
 
-// Without an account found in the claims window there is nothing to show: only adding (for the account the
-// claims window adds next) and the display modes remain.
+// Without an account found in the claims window, or with one whose chain cannot be followed (that is told),
+// there is nothing to show: only adding (for the claims window's next entry) and the display modes remain.
 void ClaimPicturesWindow::onCreated()
 {
     m_accountLabel->setText(accountLabelText(m_kindCode, m_accountName));
+    if (!m_pictures.chainError().isEmpty())
+        m_prompter.message(m_pictures.chainError(), MessageFlag::IconStop, QStringLiteral("错误"));
     showShown();
     for (QPushButton *button : std::as_const(m_recordButtons))
         button->setEnabled(m_pictures.hasAccount());
