@@ -207,7 +207,7 @@ private slots:
     }
 
     // The typed balance as the account's next entry: into the free slot, or into a continuation record that
-    // names the record it continues and carries the account's name.
+    // names the record it continues and carries the head's name.
     void adjustsTheFoundAccount_data()
     {
         QTest::addColumn<QString>("kind");
@@ -232,6 +232,9 @@ private slots:
         Accounts a;
         QVERIFY(a.threeAccounts(kind));
         QVERIFY(a.expenses(1, kind, 5, 25)); // 甲's last record full
+        // An older program named a continuation by the typed name; the next one takes the head's again.
+        a.claims.table().gotoRecord(7);
+        QVERIFY(a.claims.table().writeField(ClaimField::Name, u"甲先生"_qs));
         a.accounts.chooseKind(kind);
         QVERIFY(a.accounts.findAccount(name));
         a.staging.stage(QByteArrayLiteral("one"));
