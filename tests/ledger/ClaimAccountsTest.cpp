@@ -275,38 +275,51 @@ private slots:
         QCOMPARE(a.rows().last(), u"3|甲|1"_qs);
     }
 
-    // A write that fails says why; no success is announced and the staged pictures wait for the next try.
+    // A write that fails says why; no success is announced, the chain is as it was (a roll-over's link to
+    // its continuation goes back with it) and the staged pictures wait for the next try.
     void failedWritesAreReported_data()
     {
         QTest::addColumn<int>("action"); // 0 add, 1 adjust, 2 delete
+        QTest::addColumn<QString>("account"); // found before
+        QTest::addColumn<bool>("updates"); // refused as well as appends
         QTest::addColumn<QString>("message");
-        QTest::newRow("add") << 0 << u"新增失败："_qs;
-        QTest::newRow("adjust") << 1 << u"调整失败："_qs;
-        QTest::newRow("delete") << 2 << u"删除失败："_qs;
+        QTest::newRow("add") << 0 << u"丙"_qs << true << u"新增失败："_qs;
+        QTest::newRow("adjust") << 1 << u"丙"_qs << true << u"调整失败："_qs;
+        QTest::newRow("adjust, roll-over") << 1 << u"甲"_qs << true << u"调整失败："_qs;
+        QTest::newRow("adjust, roll-over, link written") << 1 << u"甲"_qs << false << u"调整失败："_qs;
+        QTest::newRow("delete") << 2 << u"丙"_qs << true << u"删除失败："_qs;
     }
     void failedWritesAreReported()
     {
         QFETCH(int, action);
+        QFETCH(QString, account);
+        QFETCH(bool, updates);
         QFETCH(QString, message);
         Accounts a;
         QVERIFY(a.threeAccounts(ClaimKind::receivable));
-        QVERIFY(a.claims.runSql(
-            "CREATE TRIGGER refuse_append BEFORE INSERT ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
-            "CREATE TRIGGER refuse_update BEFORE UPDATE ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+        QVERIFY(a.expenses(1, ClaimKind::receivable, 5, 25)); // 甲's last record full
+        QByteArray refusals
+            = "CREATE TRIGGER refuse_append BEFORE INSERT ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;";
+        if (updates)
+            refusals
+                += "CREATE TRIGGER refuse_update BEFORE UPDATE ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;";
+        QVERIFY(a.claims.runSql(refusals));
         a.accounts.refreshClaimAccounts();
-        QVERIFY(a.accounts.findAccount(u"丙"_qs));
+        QVERIFY(a.accounts.findAccount(account));
         a.staging.stage(QByteArrayLiteral("one"));
         const bool done = action == 0 ? a.accounts.addAccount(typed(u"己"_qs, u"1"_qs))
-            : action == 1             ? a.accounts.adjustAccount(typed(u"丙"_qs, u"1"_qs))
+            : action == 1             ? a.accounts.adjustAccount(typed(account, u"1"_qs))
                                       : a.accounts.deleteAccount();
         QVERIFY(!done);
-        QCOMPARE(a.run.prompter.shown.size(), 1);
-        QVERIFY2(a.run.prompter.lastText().startsWith(message), qPrintable(a.run.prompter.lastText()));
+        QCOMPARE(a.run.prompter.texts(),
+            QStringList {message + u"写入数据文件“" + a.claims.file() + u"”失败：constraint failed。"});
         QCOMPARE(a.run.prompter.shown.last().caption, u"错误"_qs);
         QCOMPARE(a.staging.picture(1), QByteArrayLiteral("one"));
         QCOMPARE(a.claims.table().recordCount(), 8);
         QCOMPARE(a.claims.field(4, ClaimField::Kind), u"1"_qs);
         QCOMPARE(a.claims.field(8, ClaimField::period(2)), QString());
+        QCOMPARE(a.claims.field(7, ClaimField::Next), u"0"_qs);
+        QCOMPARE(a.accounts.currentHead(), account == u"甲" ? 1 : 4); // still found, for another try
     }
 };
 
