@@ -182,6 +182,10 @@ public:
 private:
     struct Impl;
     bool openWith(const QString &path, bool readOnly);
+    // Before a write: a table opened for writing that could be opened only for reading then (its folder or
+    // file was read-only) is opened again, so that a folder made writable meanwhile takes the write. While it
+    // is still read-only nothing changes, and the write is refused as before.
+    void regainWrites();
 
     int m_busyTimeoutMs;
     std::unique_ptr<Impl> d;

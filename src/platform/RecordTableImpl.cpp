@@ -24,6 +24,7 @@ quint64 RecordTable::Impl::firstChange()
 bool RecordTable::Impl::open(const QString &path, bool readOnlyAsked)
 {
     givenPath = path;
+    this->readOnlyAsked = readOnlyAsked;
     file = QFileInfo(withSuffix(path)).absoluteFilePath();
     const QFileInfo info(file);
     if (!info.exists())
