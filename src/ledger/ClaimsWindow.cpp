@@ -58,12 +58,6 @@ QTableView *listView(const char *name, const QString &accessibleName, QAbstractI
     return view;
 }
 
-bool askedYes(Prompter &prompter, const QString &question)
-{
-    return prompter.message(question, MessageFlag::YesNo | MessageFlag::IconQuestion, QStringLiteral("询问"))
-        == MessageAnswer::Yes;
-}
-
 } // namespace
 
 ClaimsWindow::ClaimsWindow(AppState &state, QWidget *parent)
@@ -332,9 +326,9 @@ void ClaimsWindow::exportClaimsTables()
 {
     WindowFileChooser files(m_state.fileChooser(), this);
     QtProgress progress(this);
-    if (askedYes(m_prompter, QStringLiteral("是否导出余额表？")))
+    if (claimsQuestionAnswered(m_prompter, QStringLiteral("是否导出余额表？")))
         exportListViewToExcel(m_accounts.balanceList(), m_prompter, files, progress);
-    if (askedYes(m_prompter, QStringLiteral("是否导出明细表？")))
+    if (claimsQuestionAnswered(m_prompter, QStringLiteral("是否导出明细表？")))
         exportListViewToExcel(m_accounts.entryList(), m_prompter, files, progress);
 }
 
