@@ -109,7 +109,7 @@ public:
     bool openClaimAccount(const QString &kind, const QString &name, Money balance, const ClaimEntry &entry);
     // Places the entry with the balance given (the adjustment sets a balance, it computes none) into the first
     // free slot of the chain, or into a continuation record that names the record it continues and carries
-    // the head's name (an older program named continuations by what was typed). rolledOver says which.
+    // the head's name, whatever name the record before it holds. rolledOver says which.
     // False, with lastError, when a write failed; the chain is then as it was.
     bool adjustClaimBalance(qint64 head, Money balance, const ClaimEntry &entry, bool *rolledOver = nullptr);
     // Marks the account deleted: its head's 权务 becomes "sc" followed by the kind; the chain stays.

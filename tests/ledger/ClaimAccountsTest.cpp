@@ -248,7 +248,7 @@ private slots:
         Accounts a;
         QVERIFY(a.threeAccounts(kind));
         QVERIFY(a.expenses(1, kind, 5, 25)); // 甲's last record full
-        // An older program named a continuation by the typed name; the next one takes the head's again.
+        // A continuation that holds another name than the head's; the next one takes the head's again.
         a.claims.table().gotoRecord(7);
         QVERIFY(a.claims.table().writeField(ClaimField::Name, u"甲先生"_qs));
         a.accounts.chooseKind(kind);
