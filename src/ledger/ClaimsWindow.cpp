@@ -289,10 +289,15 @@ void ClaimsWindow::onDeleteClicked()
         showAccountState();
 }
 
+QString ClaimsWindow::shownAccountName() const
+{
+    return m_accounts.currentHead() > 0 ? m_accounts.currentName() : m_nameBox->text();
+}
+
 void ClaimsWindow::onVoucherPicturesClicked()
 {
     ClaimPicturesWindow window(
-        m_state, m_state.claimsTable, m_accounts.currentHead(), m_accounts.kind(), m_nameBox->text(), m_staging, this);
+        m_state, m_state.claimsTable, m_accounts.currentHead(), m_accounts.kind(), shownAccountName(), m_staging, this);
     window.exec();
 }
 
@@ -319,7 +324,7 @@ void ClaimsWindow::onToolbarClicked(int index)
 void ClaimsWindow::printClaimsTables()
 {
     tolvane::printClaimsTables(
-        m_accounts, m_nameBox->text(), toDateText(m_state.clock().today()), m_state.printing(), this, m_prompter);
+        m_accounts, shownAccountName(), toDateText(m_state.clock().today()), m_state.printing(), this, m_prompter);
 }
 
 void ClaimsWindow::exportClaimsTables()

@@ -7,6 +7,7 @@
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
 #include "XlsxSheet.h"
+#include "ledger/ClaimPicturesWindow.h"
 #include "platform/PdfPrinter.h"
 
 #include <QCheckBox>
@@ -262,6 +263,7 @@ private slots:
         Window w;
         QVERIFY(w.filled);
         w.chooseRow(0);
+        w.control<QLineEdit>("编辑框2")->setText(u"乙"_qs); // typed over the found 甲: the title keeps 甲
         PdfPrinter printer(w.run.file(QStringLiteral("claims.pdf")));
         w.run.state->setPrinting(printer);
         w.run.prompter.answerNext(MessageAnswer::Yes);
@@ -293,13 +295,27 @@ private slots:
         QVERIFY(w.control<QPushButton>("按钮3")->isEnabled());
     }
 
+    // The pictures window shows the found account's pictures under its name, also when another name was
+    // typed over it since (the delete question there names the account it deletes from).
     void picturesButtonOpensThePicturesWindow()
     {
         Window w;
         QVERIFY(w.filled);
+        w.control<QLineEdit>("编辑框6")->setText(u"甲"_qs);
+        w.click("按钮5");
+        w.control<QLineEdit>("编辑框2")->setText(u"乙"_qs);
         ModalWatcher watcher;
+        QString label;
+        qint64 head = 0;
+        watcher.then([&](QDialog *dialog) {
+            label = findControl<QLabel>(dialog, u"透明标签1"_qs)->text();
+            head = static_cast<ClaimPicturesWindow *>(dialog)->pictures().chain().front();
+            dialog->reject();
+        });
         w.click("凭证图片");
         QCOMPARE(watcher.seen, QStringList {u"ClaimPicturesWindow"_qs});
+        QCOMPARE(label, u"应 收 款 ：甲"_qs);
+        QCOMPARE(head, 1);
     }
 
     void journalOpensTheWindow()
