@@ -4,6 +4,7 @@
 #include "platform/RecordTable.h"
 #include "store/JournalRecord.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -476,6 +477,33 @@ private slots:
         QCOMPARE(model.reload(), QString()); // said once, not at every reload
         // The report counts the unreadable opening as 0.
         QCOMPARE(model.instantReport().totalCashIn, Money::fromCents(300));
+    }
+
+    // Period settings that are not text (noise over the file) are reported, read as nothing and left as they
+    // are: no stored balance is rebased on openings read out of garbage.
+    void settingsThatAreNoTextAreReportedAndKept()
+    {
+        TempRunDirectory run;
+        JournalPeriod period(run, QStringLiteral("100.00"), QStringLiteral("50.00"));
+        for (const QString &line : {QStringLiteral("1.00,0,1.00,0"), QStringLiteral("2.00,0,0,0")}) {
+            TestEntry e = amounts(line);
+            e.cashBalance = e.bankBalance = QStringLiteral("wrong");
+            QVERIFY(period.append(e));
+        }
+        QFile file(period.settings().path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray noise("\xff\xfe[csz]\nsqxjjy=\xb0\xec\x00\x01\n", 20);
+        file.write(noise);
+        file.close();
+        const QByteArray before = period.tableBytes();
+        JournalModel model(run.state->periodTable, period.path());
+        const QString problem = model.reload();
+        QVERIFY2(problem.contains(QDir::toNativeSeparators(period.settings().path()))
+                && problem.endsWith(QStringLiteral("各笔账存放的余额未按本期设置重算。")),
+            qPrintable(problem));
+        QCOMPARE(period.tableBytes(), before);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), noise);
     }
 
     // Three accounts: the opening bank balance sums their openings; each account's balance is its field in
