@@ -1,5 +1,6 @@
 #include "platform/SpreadsheetReader.h"
 
+#include "platform/CompoundFileCheck.h"
 #include "platform/ZipArchive.h"
 
 #include <QFile>
@@ -15,6 +16,9 @@ namespace {
 // No part of a ledger sheet comes near this; a larger one is a trap.
 constexpr qint64 largestPart = qint64(256) << 20;
 constexpr int largestColumn = 16384;
+// A ledger sheet holds some thousands of rows of a dozen cells. A few cells far apart in a small file would
+// make a sheet of billions: every row is as long as the longest.
+constexpr qint64 mostCells = qint64(1) << 22;
 
 QString damaged(const QString &path)
 {
@@ -36,15 +40,26 @@ void evenRows(QList<QStringList> &rows)
             row.append(QString());
 }
 
+// The .xls library trusts the lengths in a workbook's directory: one that is damaged is refused before it.
+bool xlsDirectoryIsSound(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() <= largestPart && compoundDirectoryIsSound(file.readAll());
+}
+
 SheetCells readXls(const QString &path)
 {
     SheetCells sheet;
+    if (!xlsDirectoryIsSound(path)) {
+        sheet.error = damaged(path);
+        return sheet;
+    }
     const void *handle = nullptr;
     unsigned int rows = 0;
     unsigned short columns = 0;
     if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK
         || freexl_select_active_worksheet(handle, 0) != FREEXL_OK
-        || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
+        || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK || qint64(rows) * columns > mostCells) {
         freexl_close(handle);
         sheet.error = damaged(path);
         return sheet;
@@ -153,6 +168,7 @@ SheetCells readXlsx(const QString &path)
         = sharedStrings(zip.read(QStringLiteral("xl/sharedStrings.xml"), largestPart).value_or(QByteArray()));
 
     SheetCells sheet;
+    qint64 width = 0;
     QXmlStreamReader xml(*bytes);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("c"))
@@ -177,6 +193,9 @@ SheetCells readXlsx(const QString &path)
                 break;
         }
         if (row < 0 || row >= 1048576 || column < 0 || column >= largestColumn)
+            return {damaged(path), {}};
+        width = qMax(width, column + 1);
+        if (qint64(qMax(sheet.rows.size(), qsizetype(row) + 1)) * width > mostCells)
             return {damaged(path), {}};
         QString text = value;
         if (type == QLatin1String("s")) {
