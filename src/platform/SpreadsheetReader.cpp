@@ -59,7 +59,8 @@ SheetCells readXls(const QString &path)
     unsigned short columns = 0;
     if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK
         || freexl_select_active_worksheet(handle, 0) != FREEXL_OK
-        || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK || qint64(rows) * columns > mostCells) {
+        || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK
+        || qint64(rows) * qMax<qint64>(columns, 1) > mostCells) {
         freexl_close(handle);
         sheet.error = damaged(path);
         return sheet;
