@@ -12,6 +12,7 @@ void registerJournalBenchmarks(const std::vector<int> &sizes);
 void registerEntriesBenchmarks(const std::vector<int> &sizes);
 void registerPicturesBenchmarks();
 void registerClaimsBenchmarks();
+void registerClaimsWindowBenchmarks();
 void registerOutputsBenchmarks(const std::vector<int> &sizes);
 void registerBackupBenchmarks(const std::vector<int> &sizes);
 void registerLookupBenchmarks();
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     tolvane::bench::registerEntriesBenchmarks(sizes);
     tolvane::bench::registerPicturesBenchmarks();
     tolvane::bench::registerClaimsBenchmarks();
+    tolvane::bench::registerClaimsWindowBenchmarks();
     tolvane::bench::registerOutputsBenchmarks(sizes);
     tolvane::bench::registerBackupBenchmarks(sizes);
     tolvane::bench::registerLookupBenchmarks();

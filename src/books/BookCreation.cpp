@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 #include "platform/RecordTable.h"
 #include "platform/WholeFile.h"
+#include "store/BookSettings.h"
 #include "store/DateText.h"
 #include "store/JournalRecord.h"
 #include "store/NameCheck.h"
@@ -294,6 +295,13 @@ CreationOutcome createPeriod(AppState &state, Prompter &prompter, const NewPerio
     }
     if (listPeriods(state.runDirectory(), book).contains(periodName)) {
         refuse(prompter, QStringLiteral("账务期间已存在,新建失败"));
+        return CreationOutcome::Refused;
+    }
+    // The period takes the book's bank accounts: settings that cannot be read would give it none.
+    if (const QString problem
+        = BookSettings(RunPaths(state.runDirectory()).bookSettingsPath(book)).section().readProblem();
+        !problem.isEmpty()) {
+        refuse(prompter, problem + QStringLiteral("\n期间未建立。"));
         return CreationOutcome::Refused;
     }
     const BankAccountList accounts = newPeriodBankAccounts(state.runDirectory(), book);

@@ -17,6 +17,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace tolvane {
 
 namespace {
@@ -82,10 +85,16 @@ bool writePair(const AppState &state, const QString &target, QString *error)
     const QString companion = target + QStringLiteral("1");
     const QString tableTemporary = uniqueBeside(target);
     const QString settingsTemporary = uniqueBeside(companion);
-    const bool written = writeZipArchive(tableTemporary,
-                             {{tableEntryName(state), RunPaths::periodDatabaseFileOf(state.currentPeriodPath)}}, error)
-        && writeZipArchive(settingsTemporary, settingsSources(state.currentPeriodPath), error)
-        && replaceDurably(settingsTemporary, companion, error) && replaceDurably(tableTemporary, target, error);
+    bool written = writeZipArchive(tableTemporary,
+                       {{tableEntryName(state), RunPaths::periodDatabaseFileOf(state.currentPeriodPath)}}, error)
+        && writeZipArchive(settingsTemporary, settingsSources(state.currentPeriodPath), error);
+    // The cashier chose the file: a failure names it, not the part written beside it.
+    if (!written && error) {
+        error->replace(tableTemporary, target);
+        error->replace(settingsTemporary, companion);
+    }
+    written = written && replaceDurably(settingsTemporary, companion, error)
+        && replaceDurably(tableTemporary, target, error);
     QFile::remove(tableTemporary);
     QFile::remove(settingsTemporary);
     return written;
@@ -224,10 +233,13 @@ bool restorePair(const AppState &state, const QString &source, QString *error)
     const RunPaths paths(state.runDirectory());
     const QString bookFolder = paths.bookFolder(state.currentBookName);
     QTemporaryDir staging(bookFolder + QStringLiteral("/.restore-XXXXXX"));
+    const int stagingCause = errno;
     const QString stagedTable = staging.filePath(tableEntryName(state));
     const QString stagedFolder = staging.filePath(state.currentPeriodName);
-    if (!staging.isValid() || !QDir().mkdir(stagedFolder)) {
-        *error = QStringLiteral("无法在“") + QDir::toNativeSeparators(bookFolder) + QStringLiteral("”中建立临时文件夹");
+    if (!staging.isValid() || ::mkdir(QFile::encodeName(stagedFolder).constData(), 0755) != 0) {
+        const int cause = staging.isValid() ? errno : stagingCause;
+        *error = QStringLiteral("无法在“") + QDir::toNativeSeparators(bookFolder)
+            + QStringLiteral("”中建立临时文件夹：") + fileErrorCause(cause);
         return false;
     }
     if (!table.extract(0, stagedTable)) {

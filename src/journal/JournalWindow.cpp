@@ -19,6 +19,7 @@
 #include "journal/ReasonPhrasesWindow.h"
 #include "journal/VoucherPicturesWindow.h"
 #include "ledger/ClaimEntryWindow.h"
+#include "ledger/ClaimsWindow.h"
 #include "ledger/LedgerLookupWindow.h"
 #include "platform/ChineseNumbers.h"
 #include "platform/Clock.h"
@@ -63,8 +64,6 @@ static void initJournalResources()
 namespace tolvane {
 
 namespace {
-
-const QString notice = QStringLiteral("提示");
 
 QIcon programIcon()
 {
@@ -944,6 +943,9 @@ void JournalWindow::onToolbarClicked(int index)
     case 8:
     case 9:
         return;
+    case 10:
+        ClaimsWindow::onClaimsMenu(m_state, this);
+        return;
     case 11:
         onClosedPeriodsClicked();
         return;
@@ -951,7 +953,7 @@ void JournalWindow::onToolbarClicked(int index)
         onQuitMenu();
         return;
     default:
-        notYetBuilt();
+        return;
     }
 }
 
@@ -1040,11 +1042,6 @@ void JournalWindow::onQuitMenu()
 void JournalWindow::onDestroyed()
 {
     m_state.endProgram();
-}
-
-void JournalWindow::notYetBuilt()
-{
-    m_prompter.message(QStringLiteral("此功能尚未完成"), MessageFlag::IconInformation, notice);
 }
 
 } // namespace tolvane

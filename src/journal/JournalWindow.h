@@ -127,8 +127,6 @@ private:
     void showPageOf(qint64 record);
     void showPageState();
     void restoreWindow();
-    // Placeholder for the windows and actions that are not built yet.
-    void notYetBuilt();
 
     AppState &m_state;
     WindowPrompter m_prompter; // the window's messages are over it

@@ -3,15 +3,7 @@
 #include "store/EntryKind.h"
 #include "store/JournalRecord.h"
 
-#include <QFile>
-#include <QImage>
-
 namespace tolvane {
-
-QString VoucherPictures::fileFilter()
-{
-    return QStringLiteral("图像文件(*..)|*.jpg;*.bmp;*.gif;*.png|所有文件(*.*)|*.*");
-}
 
 VoucherPictures::VoucherPictures(RecordTable &table, EntryDraft &draft, qint64 record, bool readOnly)
     : m_table(table), m_draft(draft), m_record(record), m_readOnly(readOnly)
@@ -71,23 +63,6 @@ bool VoucherPictures::step(int direction)
             return true;
         }
     }
-}
-
-VoucherPictures::LoadedFile VoucherPictures::loadFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("无法读取图片文件“%1”：%2").arg(path, file.errorString())};
-    if (file.size() > maxFileBytes)
-        return {{}, QStringLiteral("图片文件“%1”大于20MB，不能添加。").arg(path)};
-    QByteArray bytes = file.read(maxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {{}, QStringLiteral("无法读取图片文件“%1”：%2").arg(path, file.errorString())};
-    if (bytes.size() > maxFileBytes)
-        return {{}, QStringLiteral("图片文件“%1”大于20MB，不能添加。").arg(path)};
-    if (bytes.isEmpty() || QImage::fromData(bytes).isNull())
-        return {{}, QStringLiteral("文件“%1”不是可以显示的图片，不能添加。").arg(path)};
-    return {bytes, {}};
 }
 
 // A closed period: an archive, or records that the closing marked.

@@ -15,10 +15,6 @@ namespace tolvane {
 class VoucherPictures
 {
 public:
-    static constexpr qint64 maxFileBytes = 20 * 1024 * 1024;
-    // Filter of the open and save dialogs.
-    static QString fileFilter();
-
     // record: the chosen entry (1..recordCount), or 0 for the entry being typed, whose staged pictures are
     // the draft's. readOnly: an archive. The pictures of a closed period (an archive, or records that the
     // closing marked) are shown but not changed.
@@ -35,15 +31,6 @@ public:
     // To the next (previous) picture that is not empty; false, with nothing moved, when there is none.
     bool next();
     bool previous();
-
-    // The bytes of a file chosen to add, or why it is refused (it cannot be read, it is larger than 20 MB,
-    // or it is no picture that can be shown).
-    struct LoadedFile
-    {
-        QByteArray bytes;
-        QString refusal;
-    };
-    static LoadedFile loadFile(const QString &path);
 
     enum class AddOutcome { Added, Full, Refused, Failed };
     struct AddResult

@@ -2,8 +2,8 @@
 
 #include "app/AppState.h"
 #include "journal/JournalModel.h"
-#include "platform/Printing.h"
 #include "platform/QtForms.h"
+#include "platform/QtPictureForms.h"
 #include "platform/WholeFile.h"
 
 #include <QHBoxLayout>
@@ -17,8 +17,6 @@ namespace tolvane {
 namespace {
 
 const QString notice = QStringLiteral("提示");
-const QString askCaption = QStringLiteral("询问");
-constexpr QSize pictureBoxSize(728, 368);
 constexpr int stagedBoxSize = 40;
 
 } // namespace
@@ -33,12 +31,9 @@ VoucherPicturesWindow::VoucherPicturesWindow(
     setModal(true);
     auto *column = new QVBoxLayout(this);
 
-    m_pictureBox = new QLabel(this);
+    m_pictureBox = new QtPictureBox(this);
     m_pictureBox->setObjectName(QStringLiteral("图片框1"));
     m_pictureBox->setAccessibleName(QStringLiteral("凭证图片"));
-    m_pictureBox->setMinimumSize(pictureBoxSize);
-    m_pictureBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_pictureBox->setFrameShape(QFrame::StyledPanel);
     column->addWidget(m_pictureBox, 1);
 
     auto *row = new QHBoxLayout;
@@ -51,31 +46,14 @@ VoucherPicturesWindow::VoucherPicturesWindow(
     row->addWidget(m_numberCaption);
     row->addWidget(m_numberLabel);
     row->addStretch(1);
-    struct Button
-    {
-        const char *name;
-        const char *text;
-        void (VoucherPicturesWindow::*handler)();
-    };
-    static const Button buttons[] = {{"前按钮1", "前一张", &VoucherPicturesWindow::onPreviousClicked},
-        {"后按钮3", "后一张", &VoucherPicturesWindow::onNextClicked},
-        {"添加按钮5", "添加", &VoucherPicturesWindow::onAddClicked},
-        {"删除按钮2", "删除", &VoucherPicturesWindow::onDeleteClicked},
-        {"按钮1", "左上", &VoucherPicturesWindow::onTopLeftClicked},
-        {"按钮3", "缩放", &VoucherPicturesWindow::onScaleClicked},
-        {"按钮2", "居中", &VoucherPicturesWindow::onCentreClicked},
-        {"按钮4", "导出", &VoucherPicturesWindow::onExportClicked},
-        {"按钮5", "打印", &VoucherPicturesWindow::onPrintClicked}};
-    for (const Button &b : buttons) {
-        QPushButton *button = QtForms::makeButton(QString::fromUtf8(b.text), QString::fromUtf8(b.name), this);
-        button->setAutoDefault(false);
-        row->addWidget(button);
-        connect(button, &QPushButton::clicked, this, b.handler);
-        if (b.handler == &VoucherPicturesWindow::onPreviousClicked)
-            m_previousButton = button;
-        else if (b.handler == &VoucherPicturesWindow::onNextClicked)
-            m_nextButton = button;
-    }
+    const QList<QPushButton *> buttons = QtPictureForms::addButtons(row, this,
+        {{"前按钮1", "前一张", [this] { onPreviousClicked(); }}, {"后按钮3", "后一张", [this] { onNextClicked(); }},
+            {"添加按钮5", "添加", [this] { onAddClicked(); }}, {"删除按钮2", "删除", [this] { onDeleteClicked(); }},
+            {"按钮1", "左上", [this] { onTopLeftClicked(); }}, {"按钮3", "缩放", [this] { onScaleClicked(); }},
+            {"按钮2", "居中", [this] { onCentreClicked(); }}, {"按钮4", "导出", [this] { onExportClicked(); }},
+            {"按钮5", "打印", [this] { onPrintClicked(); }}});
+    m_previousButton = buttons[0];
+    m_nextButton = buttons[1];
     column->addLayout(row);
     onCreated();
 }
@@ -90,54 +68,22 @@ void VoucherPicturesWindow::onCreated()
 void VoucherPicturesWindow::showShown()
 {
     m_numberLabel->setText(QString::number(m_pictures.shownNumber()));
-    showPicture(m_pictures.picture());
-}
-
-void VoucherPicturesWindow::showPicture(const QByteArray &bytes)
-{
-    m_image = bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
-    renderImage();
-}
-
-void VoucherPicturesWindow::renderImage()
-{
-    if (m_image.isNull()) {
-        m_pictureBox->clear();
-        return;
-    }
-    QPixmap pixmap = QPixmap::fromImage(m_image);
-    if (m_mode == DisplayMode::Scaled)
-        pixmap = pixmap.scaled(m_pictureBox->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    m_pictureBox->setAlignment(m_mode == DisplayMode::TopLeft ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignCenter);
-    m_pictureBox->setPixmap(pixmap);
-}
-
-void VoucherPicturesWindow::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    if (m_mode == DisplayMode::Scaled)
-        renderImage();
-}
-
-void VoucherPicturesWindow::setMode(DisplayMode mode)
-{
-    m_mode = mode;
-    renderImage();
+    m_pictureBox->showPicture(m_pictures.picture());
 }
 
 void VoucherPicturesWindow::onTopLeftClicked()
 {
-    setMode(DisplayMode::TopLeft);
+    m_pictureBox->setMode(DisplayMode::TopLeft);
 }
 
 void VoucherPicturesWindow::onScaleClicked()
 {
-    setMode(DisplayMode::Scaled);
+    m_pictureBox->setMode(DisplayMode::Scaled);
 }
 
 void VoucherPicturesWindow::onCentreClicked()
 {
-    setMode(DisplayMode::Centred);
+    m_pictureBox->setMode(DisplayMode::Centred);
 }
 
 // At the end the shown picture stays, with the message.
@@ -165,20 +111,17 @@ void VoucherPicturesWindow::onPreviousClicked()
 
 void VoucherPicturesWindow::onAddClicked()
 {
-    const std::optional<QString> path
-        = m_fileChooser.chooseOpenFile(QStringLiteral("添加"), VoucherPictures::fileFilter(), QStringLiteral("jpg"));
+    const std::optional<QString> path = QtPictureForms::chooseFileToAdd(m_fileChooser);
     if (!path)
         return;
     if (const QString refusal = m_pictures.changeRefusal(); !refusal.isEmpty()) {
         m_prompter.message(refusal, MessageFlag::Ok, notice);
         return;
     }
-    const VoucherPictures::LoadedFile file = VoucherPictures::loadFile(*path);
-    if (!file.refusal.isEmpty()) {
-        m_prompter.message(file.refusal, MessageFlag::Ok, notice);
+    const std::optional<QByteArray> bytes = QtPictureForms::loadFileToAdd(m_prompter, *path);
+    if (!bytes)
         return;
-    }
-    const VoucherPictures::AddResult result = m_pictures.add(file.bytes);
+    const VoucherPictures::AddResult result = m_pictures.add(*bytes);
     switch (result.outcome) {
     case VoucherPictures::AddOutcome::Added:
         break;
@@ -194,19 +137,14 @@ void VoucherPicturesWindow::onAddClicked()
         m_stagedChanged();
     m_prompter.message(result.message, MessageFlag::Ok);
     m_numberLabel->setText(QString::number(m_pictures.shownNumber()));
-    showPicture(file.bytes);
-    const int answer = m_prompter.message(
-        QStringLiteral("继续添加的图片吗？"), MessageFlag::OkCancel | MessageFlag::IconQuestion, askCaption);
-    if (answer != MessageAnswer::Ok)
+    m_pictureBox->showPicture(*bytes);
+    if (!QtPictureForms::askToAddAnother(m_prompter))
         reject();
 }
 
 void VoucherPicturesWindow::onDeleteClicked()
 {
-    const int answer
-        = m_prompter.message(QStringLiteral("您确定要删除") + m_numberCaption->text() + QStringLiteral("的图片吗？"),
-            MessageFlag::OkCancel | MessageFlag::IconQuestion, askCaption);
-    if (answer != MessageAnswer::Ok)
+    if (!QtPictureForms::askToDelete(m_prompter, m_numberCaption->text()))
         return;
     if (const QString problem = m_pictures.removeShown(); !problem.isEmpty()) {
         const bool refused = problem == m_pictures.changeRefusal();
@@ -216,7 +154,7 @@ void VoucherPicturesWindow::onDeleteClicked()
     }
     if (m_pictures.servesTypedEntry() && m_stagedChanged)
         m_stagedChanged();
-    showPicture(QByteArray());
+    m_pictureBox->showPicture(QByteArray());
 }
 
 // The stored bytes, unchanged, whatever the file's real format.
@@ -225,25 +163,13 @@ void VoucherPicturesWindow::onExportClicked()
     const QByteArray bytes = m_pictures.picture();
     if (bytes.isEmpty())
         return;
-    const std::optional<QString> path
-        = m_fileChooser.chooseSaveFile(QStringLiteral("导出"), VoucherPictures::fileFilter(), QStringLiteral("jpg"));
-    if (!path)
-        return;
-    QString error;
-    if (!writeWholeFile(*path, bytes, &error)) {
-        m_prompter.message(QStringLiteral("图片导出失败：") + error, MessageFlag::IconStop, QStringLiteral("错误"));
-        return;
-    }
-    m_prompter.message(QStringLiteral("图片导出成功！"), MessageFlag::IconInformation, notice);
+    QtPictureForms::exportPicture(m_prompter, m_fileChooser,
+        [&bytes](const QString &path, QString *error) { return writeWholeFile(path, bytes, error); });
 }
 
 void VoucherPicturesWindow::onPrintClicked()
 {
-    if (m_image.isNull())
-        return;
-    const PrintResult result = m_state.printing().printImage(this, m_image, QStringLiteral("凭证图片"));
-    if (result.isFailed())
-        m_prompter.message(result.error, MessageFlag::IconStop, QStringLiteral("错误"));
+    QtPictureForms::printPicture(m_prompter, m_state.printing(), this, m_pictureBox->image());
 }
 
 QList<QLabel *> VoucherPicturesWindow::makeStagedPictureBoxes(QWidget *parent)

@@ -3,9 +3,9 @@
 #include "journal/VoucherPictures.h"
 #include "platform/FileChooser.h"
 #include "platform/Prompter.h"
+#include "platform/QtPictureBox.h"
 
 #include <QDialog>
-#include <QImage>
 
 #include <functional>
 
@@ -24,14 +24,14 @@ class VoucherPicturesWindow : public QDialog
 {
     Q_OBJECT
 public:
-    enum class DisplayMode { TopLeft = 0, Scaled = 1, Centred = 2 };
+    using DisplayMode = QtPictureBox::Mode;
 
     // stagedChanged runs after a picture was staged for, or unstaged from, the entry being typed.
     VoucherPicturesWindow(
         AppState &state, JournalModel &model, std::function<void()> stagedChanged, QWidget *parent = nullptr);
 
     const VoucherPictures &pictures() const { return m_pictures; }
-    DisplayMode displayMode() const { return m_mode; }
+    DisplayMode displayMode() const { return m_pictureBox->mode(); }
 
     // The journal's small picture boxes 图片框1 .. 图片框10 of the staged pictures, and their showing.
     static QList<QLabel *> makeStagedPictureBoxes(QWidget *parent);
@@ -48,25 +48,17 @@ public slots:
     void onScaleClicked();
     void onCentreClicked();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void onCreated();
-    void showPicture(const QByteArray &bytes);
     void showShown();
-    void renderImage();
-    void setMode(DisplayMode mode);
 
     AppState &m_state;
     WindowPrompter m_prompter;
     WindowFileChooser m_fileChooser;
     VoucherPictures m_pictures;
     std::function<void()> m_stagedChanged;
-    DisplayMode m_mode = DisplayMode::TopLeft;
-    QImage m_image;
 
-    QLabel *m_pictureBox = nullptr;
+    QtPictureBox *m_pictureBox = nullptr;
     QLabel *m_numberLabel = nullptr;
     QLabel *m_numberCaption = nullptr;
     QPushButton *m_previousButton = nullptr;

@@ -1,6 +1,7 @@
 #include "ledger/ClaimEntryWindow.h"
 
 #include "app/AppState.h"
+#include "ledger/QtClaimKinds.h"
 #include "platform/QtForms.h"
 
 #include <QComboBox>
@@ -27,13 +28,6 @@ QLineEdit *shownBox(const char *name, const QString &text, QWidget *parent)
     return box;
 }
 
-QRadioButton *radio(const char *name, const QString &text, QWidget *parent)
-{
-    auto *button = new QRadioButton(text, parent);
-    button->setObjectName(QString::fromUtf8(name));
-    return button;
-}
-
 bool containsAny(const QString &text, std::initializer_list<const char16_t *> words)
 {
     for (const char16_t *word : words) {
@@ -55,15 +49,13 @@ ClaimEntryWindow::ClaimEntryWindow(AppState &state, const ClaimsOffer &offer, Mo
 
 void ClaimEntryWindow::onCreated()
 {
-    auto *kinds = new QGroupBox(QStringLiteral("选择账户的科目"), this);
-    kinds->setObjectName(QStringLiteral("分组框1"));
-    m_receivableRadio = radio("单选框1", QStringLiteral("应  收"), kinds);
-    m_payableRadio = radio("单选框2", QStringLiteral("应  付"), kinds);
-    m_fixedAssetRadio = radio("单选框3", QStringLiteral("固定资产"), kinds);
-    m_specialFundRadio = radio("单选框4", QStringLiteral("专  项"), kinds);
-    auto *kindRow = new QHBoxLayout(kinds);
-    for (QRadioButton *r : {m_receivableRadio, m_payableRadio, m_fixedAssetRadio, m_specialFundRadio})
-        kindRow->addWidget(r);
+    const ClaimKindRadios kindRadios
+        = makeClaimKindRadios(QStringLiteral("选择账户的科目"), QStringLiteral("分组框1"), {1, 2, 3, 4}, this);
+    QGroupBox *kinds = kindRadios.group;
+    m_receivableRadio = kindRadios.radios[0];
+    m_payableRadio = kindRadios.radios[1];
+    m_fixedAssetRadio = kindRadios.radios[2];
+    m_specialFundRadio = kindRadios.radios[3];
 
     m_nameCombo = QtForms::makeTypedTextCombo(QStringLiteral("组合框1"), this);
     m_periodBox = shownBox("编辑框3", m_state.currentPeriodName, this);

@@ -23,6 +23,7 @@ public:
         }
         return 0;
     }
+    bool hasFreeSlot() const { return m_pictures[0].isEmpty() || m_pictures[1].isEmpty(); }
     const QByteArray &picture(int slot) const { return m_pictures[slot - 1]; }
     void clear() { m_pictures = {}; }
 

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "ledger/ClaimPictures.h"
+#include "platform/FileChooser.h"
 #include "platform/Prompter.h"
+#include "platform/QtPictureBox.h"
 
 #include <QDialog>
+
+class QLabel;
+class QPushButton;
 
 namespace tolvane {
 
@@ -21,14 +27,37 @@ public:
     ClaimPicturesWindow(AppState &state, RecordTable &claims, qint64 head, const QString &kindCode,
         const QString &accountName, ClaimPictureStaging &staging, QWidget *parent = nullptr);
 
+    const ClaimPictures &pictures() const { return m_pictures; }
+    QtPictureBox::Mode displayMode() const { return m_pictureBox->mode(); }
+
+public slots:
+    void onPreviousClicked();
+    void onNextClicked();
+    void onAddClicked();
+    void onDeleteClicked();
+    void onExportClicked();
+    void onPrintClicked();
+    void onTopLeftClicked();
+    void onScaleClicked();
+    void onCentreClicked();
+
 private:
+    void onCreated();
+    void showShown();
+
     AppState &m_state;
-    RecordTable &m_claims;
-    qint64 m_head;
     QString m_kindCode;
     QString m_accountName;
     ClaimPictureStaging &m_staging;
     WindowPrompter m_prompter;
+    WindowFileChooser m_fileChooser;
+    ClaimPictures m_pictures;
+
+    QtPictureBox *m_pictureBox = nullptr;
+    QLabel *m_accountLabel = nullptr;
+    QPushButton *m_previousButton = nullptr;
+    QPushButton *m_nextButton = nullptr;
+    QList<QPushButton *> m_recordButtons; // those that act on a stored picture
 };
 
 } // namespace tolvane

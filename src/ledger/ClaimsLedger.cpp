@@ -55,6 +55,11 @@ Money claimBalanceAfter(Money previous, Money amount, QStringView kind, ClaimDir
     return grows ? previous + amount : previous - amount;
 }
 
+QString ClaimsLedger::storedName(const QString &name)
+{
+    return clipToGbkBytes(name, nameBytes);
+}
+
 bool ClaimsLedger::fail(const QString &error)
 {
     m_error = error;
@@ -200,15 +205,15 @@ QVariantList ClaimsLedger::newRecordValues(
     return values;
 }
 
-// The chain from the head to its first record with a free slot, or to its full last record, from the links
-// of the records from the head on, read in one pass (a chain's records are appended after its head).
-std::optional<ClaimsLedger::ChainEnd> ClaimsLedger::findChainEnd(qint64 head)
+std::optional<std::vector<qint64>> ClaimsLedger::chainRecords(qint64 head)
 {
     const qint64 count = m_table.recordCount();
     if (head < 1 || head > count) {
         fail(QStringLiteral("权债账户的第%1笔记录不存在。").arg(head));
         return std::nullopt;
     }
+    // The links of the records from the head on, read in one pass: a chain's records are appended after its
+    // head, each after the one it continues.
     std::vector<QByteArray> links(std::size_t(count - head + 1));
     std::vector<char> full(links.size(), 0);
     const std::array<int, 2> fields {ClaimField::Next, ClaimField::period(ClaimField::SlotCount)};
@@ -217,31 +222,43 @@ std::optional<ClaimsLedger::ChainEnd> ClaimsLedger::findChainEnd(qint64 head)
               links[std::size_t(record - head)] = texts[0].toByteArray();
               full[std::size_t(record - head)] = texts[1].isEmpty() ? 0 : 1;
           });
-    if (!scanned)
+    if (!scanned) {
+        fail(m_table.lastError());
         return std::nullopt;
-    ChainEnd end {head, 0};
-    // Each record at most once: a link back into the chain would otherwise never end.
-    for (qint64 visited = 0; visited < count; ++visited) {
-        const auto at = std::size_t(end.record - head);
+    }
+    std::vector<qint64> chain {head};
+    for (;;) {
+        const qint64 record = chain.back();
+        const auto at = std::size_t(record - head);
         if (!full[at] || links[at] == "0")
-            return end;
+            return chain;
         bool ok = false;
         const qint64 next = links[at].toLongLong(&ok);
-        if (!ok || next <= head || next > count) {
+        // Only forward: a link back into the chain would never end.
+        if (!ok || next <= record || next > count) {
             fail(QStringLiteral("权债账户的第%1笔记录的下接“%2”不是它后面的记录号。")
-                     .arg(end.record)
+                     .arg(record)
                      .arg(QString::fromUtf8(links[at])));
             return std::nullopt;
         }
-        end = ChainEnd {next, end.record};
+        chain.push_back(next);
     }
-    fail(QStringLiteral("权债账户（第%1笔记录起）的记录链绕回了自己。").arg(head));
-    return std::nullopt;
 }
 
-bool ClaimsLedger::appendClaimEntry(qint64 head, const QString &kind, ClaimDirection direction, const ClaimEntry &entry)
+std::optional<ClaimsLedger::ChainEnd> ClaimsLedger::findChainEnd(qint64 head)
+{
+    const std::optional<std::vector<qint64>> chain = chainRecords(head);
+    if (!chain)
+        return std::nullopt;
+    return ChainEnd {chain->back(), chain->size() > 1 ? (*chain)[chain->size() - 2] : 0};
+}
+
+bool ClaimsLedger::placeEntry(qint64 head, const std::function<Money(Money previous)> &balanceAfter,
+    const ClaimEntry &entry, const std::function<QString(qint64 continued)> &continuationRole, bool *rolledOver)
 {
     m_error.clear();
+    if (rolledOver)
+        *rolledOver = false;
     const std::optional<ChainEnd> end = findChainEnd(head);
     if (!end)
         return false;
@@ -258,16 +275,144 @@ bool ClaimsLedger::appendClaimEntry(qint64 head, const QString &kind, ClaimDirec
             previous = storedAmount(m_table, ClaimField::balance(k));
             continue;
         }
-        const Money balance = claimBalanceAfter(previous, entry.amount, kind, direction);
-        return m_table.rewriteRecord(slotValues(k, balance, entry));
+        return m_table.rewriteRecord(slotValues(k, balanceAfter(previous), entry));
     }
-    // Roll-over: the continuation and the link to it land together.
-    const Money balance = claimBalanceAfter(previous, entry.amount, kind, direction);
+    // Roll-over: the continuation and the link to it land together. It carries the account's name as the
+    // chain holds it.
     const QString name = m_table.readField(ClaimField::Name).toString();
     RecordTable::Transaction transaction(m_table);
     const bool written = m_table.writeField(ClaimField::Next, QString::number(m_table.recordCount() + 1))
-        && m_table.appendRecord(newRecordValues(QStringLiteral("w") + QString::number(head), name, balance, entry));
-    return written && transaction.commit();
+        && m_table.appendRecord(newRecordValues(continuationRole(end->record), name, balanceAfter(previous), entry));
+    if (!written || !transaction.commit())
+        return false;
+    if (rolledOver)
+        *rolledOver = true;
+    return true;
+}
+
+bool ClaimsLedger::appendClaimEntry(qint64 head, const QString &kind, ClaimDirection direction, const ClaimEntry &entry)
+{
+    return placeEntry(
+        head, [&](Money previous) { return claimBalanceAfter(previous, entry.amount, kind, direction); }, entry,
+        [head](qint64) -> QString { return QStringLiteral("w") + QString::number(head); }, nullptr);
+}
+
+bool ClaimsLedger::adjustClaimBalance(qint64 head, Money balance, const ClaimEntry &entry, bool *rolledOver)
+{
+    return placeEntry(
+        head, [balance](Money) { return balance; }, entry,
+        [](qint64 continued) -> QString { return QStringLiteral("w") + QString::number(continued); }, rolledOver);
+}
+
+bool ClaimsLedger::openClaimAccount(const QString &kind, const QString &name, Money balance, const ClaimEntry &entry)
+{
+    m_error.clear();
+    return m_table.appendRecord(newRecordValues(kind, name, balance, entry));
+}
+
+bool ClaimsLedger::deleteClaimAccount(qint64 head)
+{
+    m_error.clear();
+    m_table.gotoRecord(head);
+    const QString kind = m_table.readField(ClaimField::Kind).toString();
+    if (!isClaimKindCode(kind))
+        return fail(QStringLiteral("第%1笔记录不是权债账户。").arg(head));
+    return m_table.writeField(ClaimField::Kind, QString(QStringLiteral("sc") + kind));
+}
+
+std::optional<std::vector<ClaimAccountBalance>> ClaimsLedger::claimBalances(const QString &kind)
+{
+    m_error.clear();
+    // Per record: the link of a full record (0 for none), and the balance of its last filled slot.
+    struct Walked
+    {
+        qint64 link = 0;
+        Money balance;
+        bool filled = false;
+        bool brokenLink = false;
+    };
+    const qint64 count = m_table.recordCount();
+    std::vector<Walked> records(static_cast<std::size_t>(count));
+    std::vector<ClaimAccountBalance> heads;
+    const QByteArray kindBytes = kind.toUtf8();
+    std::vector<int> fields {ClaimField::Kind, ClaimField::Name, ClaimField::Next};
+    for (int k = 1; k <= ClaimField::SlotCount; ++k)
+        fields.insert(fields.end(), {ClaimField::period(k), ClaimField::balance(k)});
+    const bool scanned
+        = m_table.scanStoredFields(1, count, fields, [&](qint64 record, std::span<const QByteArrayView> texts) {
+              Walked &w = records[std::size_t(record - 1)];
+              int filled = 0;
+              while (filled < ClaimField::SlotCount && !texts[std::size_t(3 + 2 * filled)].isEmpty())
+                  ++filled;
+              if (filled > 0) {
+                  w.filled = true;
+                  w.balance = Money::parse(texts[std::size_t(3 + 2 * filled - 1)]);
+              }
+              if (filled == ClaimField::SlotCount && texts[2] != "0") {
+                  bool ok = false;
+                  w.link = texts[2].toLongLong(&ok);
+                  w.brokenLink = !ok || w.link <= record || w.link > count;
+              }
+              if (texts[0] == kindBytes)
+                  heads.push_back({record, QString::fromUtf8(texts[1]), Money()});
+          });
+    if (!scanned) {
+        fail(m_table.lastError());
+        return std::nullopt;
+    }
+    for (ClaimAccountBalance &head : heads) {
+        qint64 record = head.head;
+        for (;;) {
+            const Walked &w = records[std::size_t(record - 1)];
+            if (w.filled)
+                head.balance = w.balance;
+            if (w.brokenLink) {
+                fail(QStringLiteral("权债账户“%1”的第%2笔记录的下接不是它后面的记录号。").arg(head.name).arg(record));
+                return std::nullopt;
+            }
+            if (w.link == 0)
+                break;
+            record = w.link;
+        }
+    }
+    return heads;
+}
+
+std::optional<std::vector<ClaimSlot>> ClaimsLedger::claimEntries(qint64 head)
+{
+    m_error.clear();
+    const std::optional<std::vector<qint64>> chain = chainRecords(head);
+    if (!chain)
+        return std::nullopt;
+    std::vector<int> fields;
+    for (int k = 1; k <= ClaimField::SlotCount; ++k) {
+        fields.insert(fields.end(),
+            {ClaimField::period(k), ClaimField::entryNumber(k), ClaimField::amount(k), ClaimField::reason(k),
+                ClaimField::balance(k), ClaimField::remark(k)});
+    }
+    std::vector<ClaimSlot> entries;
+    bool ended = false;
+    for (const qint64 record : *chain) {
+        const bool scanned
+            = m_table.scanStoredFields(record, record, fields, [&](qint64, std::span<const QByteArrayView> texts) {
+                  for (int k = 0; k < ClaimField::SlotCount && !ended; ++k) {
+                      const auto t = [&](int i) { return texts[std::size_t(6 * k + i)]; };
+                      if (t(0).isEmpty()) {
+                          ended = true;
+                          break;
+                      }
+                      entries.push_back({QString::fromUtf8(t(0)), QString::fromUtf8(t(1)), Money::parse(t(2)),
+                          QString::fromUtf8(t(3)), Money::parse(t(4)), QString::fromUtf8(t(5))});
+                  }
+              });
+        if (!scanned) {
+            fail(m_table.lastError());
+            return std::nullopt;
+        }
+        if (ended)
+            break;
+    }
+    return entries;
 }
 
 bool ClaimsLedger::createClaimAccount(
@@ -281,7 +426,7 @@ bool ClaimsLedger::createClaimAccount(
 bool ClaimsLedger::recordClaimEntry(
     const QString &kind, const QString &name, ClaimDirection direction, const ClaimEntry &entry)
 {
-    const QString stored = clipToGbkBytes(name, nameBytes);
+    const QString stored = storedName(name);
     const qint64 head = findClaimAccount(kind, stored);
     if (head == 0 && !m_error.isEmpty())
         return false;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,26 @@ struct ClaimEntry
     QByteArray picture2;
 };
 
+// One account of a kind as the claims window lists it: its head, its name and its balance, that of the last
+// filled slot along its chain.
+struct ClaimAccountBalance
+{
+    qint64 head = 0;
+    QString name;
+    Money balance;
+};
+
+// One filled slot of an account (期数, 编号, 金额, 事由, 余额, 备注).
+struct ClaimSlot
+{
+    QString period;
+    QString entryNumber;
+    Money amount;
+    QString reason;
+    Money balance;
+    QString remark;
+};
+
 // A head record whose name occurs in a text.
 struct NamedClaimAccount
 {
@@ -69,6 +90,9 @@ public:
 
     RecordTable &table() const { return m_table; }
 
+    // The name as an account stores it: cut at a character to the length of 单位姓名.
+    static QString storedName(const QString &name);
+
     // The first head record in record order with this kind and name (whole texts, not trimmed); it becomes
     // the current record. 0 when there is none.
     qint64 findClaimAccount(const QString &kind, const QString &name);
@@ -80,6 +104,24 @@ public:
         const QString &kind, const QString &name, ClaimDirection direction, const ClaimEntry &entry);
     // The entry into the account of this kind and name, which is opened with it when there is none.
     bool recordClaimEntry(const QString &kind, const QString &name, ClaimDirection direction, const ClaimEntry &entry);
+
+    // Opens an account whose first entry holds the balance given, as the claims window's add does.
+    bool openClaimAccount(const QString &kind, const QString &name, Money balance, const ClaimEntry &entry);
+    // Places the entry with the balance given (the adjustment sets a balance, it computes none) into the first
+    // free slot of the chain, or into a continuation record that names the record it continues. rolledOver
+    // says which. False, with lastError, when a write failed; the chain is then as it was.
+    bool adjustClaimBalance(qint64 head, Money balance, const ClaimEntry &entry, bool *rolledOver = nullptr);
+    // Marks the account deleted: its head's 权务 becomes "sc" followed by the kind; the chain stays.
+    bool deleteClaimAccount(qint64 head);
+
+    // The records of the account's chain, the head first, as far as 下接 leads from full records. Nothing,
+    // with lastError, when a record cannot be read or a link leads nowhere after its record.
+    std::optional<std::vector<qint64>> chainRecords(qint64 head);
+    // Every head record of the kind (权务 exactly the code) in record order, with its balance, in one walk
+    // over the table. Nothing, with lastError, when the records cannot be read or a chain is broken.
+    std::optional<std::vector<ClaimAccountBalance>> claimBalances(const QString &kind);
+    // The filled slots of the account along its whole chain, in chain order, up to the first free one.
+    std::optional<std::vector<ClaimSlot>> claimEntries(qint64 head);
 
     // The names of the kind's head records, in record order, duplicates included.
     QStringList claimNames(const QString &kind);
@@ -108,6 +150,10 @@ private:
         qint64 before;
     };
     std::optional<ChainEnd> findChainEnd(qint64 head);
+    // The entry into the chain's first free slot, with the balance computed from the one before it, or into
+    // a continuation record with the role given by the full record it continues.
+    bool placeEntry(qint64 head, const std::function<Money(Money previous)> &balanceAfter, const ClaimEntry &entry,
+        const std::function<QString(qint64 continued)> &continuationRole, bool *rolledOver);
 
     struct Head
     {

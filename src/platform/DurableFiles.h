@@ -8,6 +8,9 @@ namespace tolvane {
 // changed (the file, and the folder whose entries changed). Each returns false, with the cause in *error
 // (naming the path), when the step failed; a failed step changed nothing.
 
+// The cause of a failed file system call (an errno code) in the cashier's words.
+QString fileErrorCause(int code);
+
 // Writes the file's bytes and its metadata through to the disk.
 bool syncFile(const QString &path, QString *error = nullptr);
 // Makes the entries of a folder (files created, renamed or removed in it) durable. Some file systems cannot

@@ -1,8 +1,12 @@
 #include "platform/RecordFileErrors.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
+#include <cerrno>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace tolvane::recordfile {
 
@@ -60,7 +64,13 @@ QString cause(int rc)
 
 QString writeError(const QString &file, int rc)
 {
-    return QStringLiteral("写入数据文件“%1”失败：%2。").arg(shown(file), cause(rc));
+    QString why = cause(rc);
+    // A write that cannot open a file has met a folder that takes no new file: the rollback journal is
+    // made beside the table.
+    if ((rc & 0xff) == SQLITE_CANTOPEN
+        && ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK) != 0)
+        why = errno == EROFS ? QStringLiteral("所在的文件夹是只读的") : QStringLiteral("所在的文件夹没有写入权限");
+    return QStringLiteral("写入数据文件“%1”失败：%2。").arg(shown(file), why);
 }
 
 QString readError(const QString &file, int rc)

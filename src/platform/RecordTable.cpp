@@ -109,6 +109,17 @@ bool RecordTable::openWith(const QString &path, bool readOnly)
     return false;
 }
 
+void RecordTable::regainWrites()
+{
+    if (!d->isOpen() || !d->readOnly || d->readOnlyAsked || d->transactionDepth > 0 || d->host)
+        return;
+    auto opened = std::make_unique<Impl>(m_busyTimeoutMs);
+    if (!opened->open(d->givenPath) || opened->readOnly)
+        return;
+    opened->current = std::min(d->current, opened->count + 1);
+    d = std::move(opened);
+}
+
 void RecordTable::checkAheadOfWrites()
 {
     d->checkAhead();
@@ -153,11 +164,13 @@ int RecordTable::fieldNumber(const QString &name) const
 
 bool RecordTable::renameField(int number, const QString &newName)
 {
+    regainWrites();
     return d->rename(number, newName);
 }
 
 bool RecordTable::widenToDecimal(int number)
 {
+    regainWrites();
     return d->widen(number);
 }
 
@@ -173,16 +186,19 @@ qint64 RecordTable::recordCount() const
 
 bool RecordTable::appendRecord(const QVariantList &values)
 {
+    regainWrites();
     return d->append(values);
 }
 
 bool RecordTable::rewriteRecord(const QVariantList &values)
 {
+    regainWrites();
     return d->rewrite(values);
 }
 
 bool RecordTable::rewriteTextFields(qint64 first, std::span<const int> numbers, std::span<const QByteArray> texts)
 {
+    regainWrites();
     return d->rewriteTexts(first, numbers, texts);
 }
 
@@ -220,11 +236,13 @@ QVariant RecordTable::readField(const QString &name) const
 
 bool RecordTable::writeField(int number, const QVariant &value)
 {
+    regainWrites();
     return d->write(number, value);
 }
 
 bool RecordTable::writeField(const QString &name, const QVariant &value)
 {
+    regainWrites();
     const int number = fieldNumber(name);
     if (number == 0 && d->isOpen())
         return d->refuse(QStringLiteral("没有名为“%1”的字段。").arg(name));
@@ -319,11 +337,14 @@ bool RecordTable::inTransaction() const
 
 RecordTable::Transaction::Transaction(RecordTable &table) : m_table(&table)
 {
+    table.regainWrites();
     m_active = table.d->beginTransaction();
 }
 
 RecordTable::Transaction::Transaction(RecordTable &table, RecordTable &joined) : m_table(&table)
 {
+    table.regainWrites();
+    joined.regainWrites();
     Impl &host = *table.d;
     if (joined.d->host == &host && host.transactionDepth > 0) {
         // Inside a group over the same two tables: joins it, as the one-table form does.

@@ -118,6 +118,8 @@ public:
     bool scanTextFields(qint64 first, qint64 last, std::span<const int> numbers, const TextRowVisitor &visit) const;
     // The same scan that also takes Integer and DateTime fields, as the text they are stored as: the number's
     // decimal digits, the date-time as recordfile::parseDateTime and parseStoredDate read it; "" when empty.
+    // Single and Decimal fields come as the shortest decimal text that reads back as the stored double
+    // without an exponent ("100.75", "0.1", "1234567.875"); "" when empty.
     bool scanStoredFields(qint64 first, qint64 last, std::span<const int> numbers, const TextRowVisitor &visit) const;
     bool writeField(int number, const QVariant &value);
     bool writeField(const QString &name, const QVariant &value);
@@ -180,6 +182,10 @@ public:
 private:
     struct Impl;
     bool openWith(const QString &path, bool readOnly);
+    // Before a write: a table opened for writing that could be opened only for reading then (its folder or
+    // file was read-only) is opened again, so that a folder made writable meanwhile takes the write. While it
+    // is still read-only nothing changes, and the write is refused as before.
+    void regainWrites();
 
     int m_busyTimeoutMs;
     std::unique_ptr<Impl> d;

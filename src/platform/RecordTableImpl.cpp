@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <sqlite3.h>
 
@@ -23,6 +24,7 @@ quint64 RecordTable::Impl::firstChange()
 bool RecordTable::Impl::open(const QString &path, bool readOnlyAsked)
 {
     givenPath = path;
+    this->readOnlyAsked = readOnlyAsked;
     file = QFileInfo(withSuffix(path)).absoluteFilePath();
     const QFileInfo info(file);
     if (!info.exists())
@@ -487,6 +489,7 @@ bool RecordTable::Impl::rewriteTexts(qint64 first, std::span<const int> numbers,
     if (host) // its functions live on its own connection
         return refuse(QStringLiteral("数据文件“%1”正在另一项修改中，不能成批改写。").arg(shown(file)));
     QByteArray columns;
+    scannedReals.clear();
     for (const int number : numbers) {
         if (!checkField(number))
             return refuse(lastError);
@@ -625,14 +628,17 @@ bool RecordTable::Impl::scanTexts(
     if (!isOpen())
         return fail(closedTable());
     QByteArray columns;
+    scannedReals.clear();
     for (const int number : numbers) {
         if (!checkField(number))
             return false;
         const FieldType type = types[std::size_t(number - 1)];
         const bool storedAsText = type == FieldType::Integer || type == FieldType::DateTime;
-        if (type != FieldType::Text && !(storedForms && storedAsText))
+        const bool real = type == FieldType::Single || type == FieldType::Decimal;
+        if (type != FieldType::Text && !(storedForms && (storedAsText || real)))
             return fail(QStringLiteral("第%1个字段不是文本字段。").arg(number));
         columns += ',' + column(number);
+        scannedReals.push_back(real);
     }
     sqlite3_stmt *s = prepared(
         scanStatements[columns],
@@ -647,12 +653,22 @@ bool RecordTable::Impl::scanTexts(
     sqlite3_bind_int64(s, 2, last);
     const auto width = int(numbers.size());
     scannedTexts.resize(numbers.size());
+    realTexts.resize(numbers.size());
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         for (int i = 0; i < width; ++i) {
             // The connection serves one thread (no mutex), so the column's value may be read in place; that
             // halves the cost of the column calls, which a walk makes for every field of every record.
             sqlite3_value *value = sqlite3_column_value(s, i + 1);
+            if (scannedReals[std::size_t(i)]) {
+                // The shortest text that reads back as the same double (SQLite's own keeps 15 digits only).
+                QByteArray &text = realTexts[std::size_t(i)];
+                text = sqlite3_value_type(value) == SQLITE_NULL
+                    ? QByteArray()
+                    : QByteArray::number(sqlite3_value_double(value), 'f', QLocale::FloatingPointShortest);
+                scannedTexts[std::size_t(i)] = text;
+                continue;
+            }
             const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
             scannedTexts[std::size_t(i)] = QByteArrayView(text, text ? sqlite3_value_bytes(value) : 0);
         }

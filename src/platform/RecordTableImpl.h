@@ -43,6 +43,7 @@ struct RecordTable::Impl
     std::vector<FieldType> types; // the fields' types, which never change
     recordfile::FieldNameIndex numberByName;
     bool readOnly = false;
+    bool readOnlyAsked = false; // opened for reading only on purpose, not because the file allowed no more
     qint64 count = 0;
     qint64 current = 0; // 0 before the first record, count + 1 past the last
     quint64 changes; // see RecordTable::changeCount
@@ -62,6 +63,8 @@ struct RecordTable::Impl
     recordfile::BulkTextRewrite textRewrite;
     QByteArray writtenFields; // per field: 1 when the rewrite at hand writes it
     std::vector<QByteArrayView> scannedTexts;
+    std::vector<char> scannedReals; // per scanned field: a Single or Decimal one, given as text
+    std::vector<QByteArray> realTexts;
     std::vector<recordfile::StoredValue> scratch;
 
     recordfile::RowCache rows;

@@ -1,5 +1,7 @@
 #include "platform/WholeFile.h"
 
+#include "platform/DurableFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,24 +23,6 @@ std::atomic<int> injectedFault {0};
 bool faultAt(WholeFileFault::Step step)
 {
     return injectedFault.load() == 1 + int(step);
-}
-
-QString cause(int code)
-{
-    switch (code) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("磁盘空间不足");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("没有访问权限");
-    case EROFS:
-        return QStringLiteral("文件是只读的");
-    case EIO:
-        return QStringLiteral("读写磁盘出错");
-    default:
-        return qt_error_string(code);
-    }
 }
 
 // The new file beside the target: closed, and removed unless it was renamed into place.
@@ -142,7 +126,7 @@ bool writeWholeFile(const QString &path, QByteArrayView bytes, QString *error)
 {
     const auto failed = [&](int code) {
         if (error)
-            *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), cause(code));
+            *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), fileErrorCause(code));
         return false;
     };
     const QFileInfo target(finalTarget(path));

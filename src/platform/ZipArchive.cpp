@@ -4,16 +4,37 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace tolvane {
 
 namespace {
 
+// In the cashier's words where libzip's own text would be English: the file system's cause of a failed
+// read or write, and the common ways an archive is damaged.
 QString zipCause(zip_error_t *error)
 {
-    return QString::fromLocal8Bit(zip_error_strerror(error));
+    if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        return fileErrorCause(zip_error_code_system(error));
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("不是ZIP压缩文件");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("压缩文件已损坏");
+    case ZIP_ER_EOF:
+        return QStringLiteral("压缩文件不完整");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("内存不足");
+    default:
+        return QString::fromLocal8Bit(zip_error_strerror(error));
+    }
 }
 
 QString archiveCause(zip_t *zip)
@@ -130,10 +151,16 @@ bool ZipReader::extract(int index, const QString &target)
         m_error = entry.name + QStringLiteral("：") + archiveCause(m_zip);
         return false;
     }
-    QFile out(target);
-    bool ok = out.open(QIODevice::NewOnly | QIODevice::WriteOnly);
+    // Written through a descriptor of its own, so that a failure keeps its cause (a full disk, a read-only
+    // folder) for the message.
+    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool ok = out >= 0;
+    const auto failedWrite = [&](int code) {
+        m_error = target + QStringLiteral("：") + fileErrorCause(code);
+        ok = false;
+    };
     if (!ok)
-        m_error = target + QStringLiteral("：") + out.errorString();
+        failedWrite(errno);
     qint64 written = 0;
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     while (ok) {
@@ -146,9 +173,14 @@ bool ZipReader::extract(int index, const QString &target)
         } else if ((written += n) > entry.size) {
             m_error = entry.name + QStringLiteral("：实际内容长于所记录的长度");
             ok = false;
-        } else if (out.write(buffer.constData(), n) != n) {
-            m_error = target + QStringLiteral("：") + out.errorString();
-            ok = false;
+        } else {
+            for (zip_int64_t done = 0; ok && done < n;) {
+                const ssize_t put = ::write(out, buffer.constData() + done, size_t(n - done));
+                if (put > 0)
+                    done += put;
+                else if (put == 0 || errno != EINTR)
+                    failedWrite(put == 0 ? ENOSPC : errno);
+            }
         }
     }
     zip_fclose(in);
@@ -156,14 +188,11 @@ bool ZipReader::extract(int index, const QString &target)
         m_error = entry.name + QStringLiteral("：内容不完整");
         ok = false;
     }
-    if (ok && !out.flush()) {
-        m_error = target + QStringLiteral("：") + out.errorString();
-        ok = false;
-    }
-    out.close();
+    if (out >= 0 && ::close(out) != 0 && ok)
+        failedWrite(errno);
     if (ok)
         ok = syncFile(target, &m_error);
-    if (!ok)
+    if (!ok && out >= 0)
         QFile::remove(target);
     return ok;
 }

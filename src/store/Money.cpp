@@ -234,6 +234,16 @@ QString Money::toAmountText() const
     return QString::fromLatin1(toAmountBytes());
 }
 
+QString Money::toPlainText() const
+{
+    QString text = toAmountText();
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text == u"-0" ? QStringLiteral("0") : text;
+}
+
 QString Money::toListCell() const
 {
     const bool negative = m_cents < 0;

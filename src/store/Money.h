@@ -63,6 +63,8 @@ public:
     QByteArray toAmountBytes() const;
     // "1,234.50", "-1,234,567.00": two decimals with thousands separators.
     QString toListCell() const;
+    // "1234.5", "-50", "0": as many decimals as the cents need, no separators.
+    QString toPlainText() const;
 
     Money operator-() const;
     Money &operator+=(Money other);

@@ -332,6 +332,28 @@ private slots:
         QCOMPARE(tree(run.path()), before);
     }
 
+    // The book's settings hold the bank accounts a new period takes: settings that cannot be read (not text)
+    // refuse the period with the reason, instead of a period without the book's accounts.
+    void unreadableBookSettingsRefuseTheNewPeriod()
+    {
+        TempRunDirectory run;
+        QCOMPARE(createBook(*run.state, run.prompter, bookForm()), CreationOutcome::Created);
+        const QString settings = RunPaths(run.path()).bookSettingsPath(book);
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[csj]\n8=\xb9\xa4\xd0\xd0,\xc5\xa9\xd0\xd0,\n9=1.00,2.00,\n"); // 工行,农行 in GBK
+        file.close();
+        run.prompter.clear();
+        const QStringList before = tree(run.path());
+        const NewPeriodForm next {book, QStringLiteral("某单位"), {}, {}, {}, QDate(2021, 4, 1)};
+        QCOMPARE(createPeriod(*run.state, run.prompter, next), CreationOutcome::Refused);
+        QCOMPARE(run.prompter.shown.size(), 1);
+        const QString text = run.prompter.lastText();
+        QVERIFY2(text.contains(QDir::toNativeSeparators(settings)) && text.endsWith(QStringLiteral("期间未建立。")),
+            qPrintable(text));
+        QCOMPARE(tree(run.path()), before);
+    }
+
     void periodTableThatCannotBeMadeLeavesNothingOfThePeriod()
     {
         TempRunDirectory run;

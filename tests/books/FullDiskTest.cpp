@@ -195,5 +195,5 @@ private slots:
     }
 };
 
-TOLVANE_TEST(FullDiskTest)
+TOLVANE_TEST_LABELLED(FullDiskTest, "fault")
 #include "FullDiskTest.moc"

@@ -1,4 +1,5 @@
 #include "books/PeriodOpening.h"
+#include "FileBytes.h"
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
 #include "platform/RecordTable.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -30,6 +33,20 @@ void damage(const QString &file)
     QFile table(file);
     QVERIFY(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
     table.write(QByteArray(4096, 'x'));
+}
+
+// A database another program made where the table should be: valid SQLite, tables of its own.
+void putForeignDatabase(const QString &file)
+{
+    QVERIFY(QFile::remove(file));
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                 "CREATE TABLE customers(id INTEGER PRIMARY KEY, name TEXT);"
+                 "INSERT INTO customers VALUES(1, 'x');",
+                 nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
 }
 
 } // namespace
@@ -97,8 +114,36 @@ private slots:
         if (!damaged.isEmpty()) {
             QVERIFY(run.prompter.shown[0].text.size() > message.size()); // the table's own error follows
             QVERIFY(!run.state->periodTable.isOpen());
+            QCOMPARE(fileBytes(run.file(damaged)), QByteArray(4096, 'x'));
         }
         QVERIFY(!run.state->claimsTable.isOpen());
+    }
+
+    // A database of another program in place of the period's or the claims table is not opened: the message
+    // names the table, and the file stays as it was.
+    void anotherProgramsDatabaseIsNotOpenedAndKept_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("period table") << u"data/帐/2021年3月1日.edb"_qs << u"帐2021年3月1日期间无法打开："_qs;
+        QTest::newRow("claims table") << u"data/帐/帐/帐nidode.edb"_qs << u"帐账套的往来账数据库无法打开："_qs;
+    }
+    void anotherProgramsDatabaseIsNotOpenedAndKept()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        TempRunDirectory run;
+        makeBook(run);
+        putForeignDatabase(run.file(file));
+        const QMap<QString, QByteArray> before = disk(run.path());
+
+        QVERIFY(!openPeriod(*run.state, run.prompter, book, period));
+        QCOMPARE(run.prompter.shown.size(), 1);
+        QVERIFY2(run.prompter.shown[0].text.startsWith(message), qPrintable(run.prompter.shown[0].text));
+        QCOMPARE(run.prompter.shown[0].caption, u"错误"_qs);
+        QVERIFY(!run.state->periodTable.isOpen());
+        QVERIFY(!run.state->claimsTable.isOpen());
+        QCOMPARE(disk(run.path()), before);
     }
 
     // A period table whose fields are not the journal's 43 (their names, order and types) is not opened, and

@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include <xlsxwriter.h>
+#include <zip.h>
 
 using namespace tolvane;
 
@@ -79,6 +82,48 @@ void refusesAsDamaged(const QString &path)
     const SheetCells sheet = readFirstSheet(path);
     QCOMPARE(sheet.error, u"“"_qs + QFileInfo(path).fileName() + u"”不是可以读取的电子表格文件。"_qs);
     QVERIFY(sheet.rows.isEmpty());
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The small ledger in one format, as bytes, spoiled by `spoil`.
+QByteArray spoiledWorkbook(bool xlsx, const std::function<void(QByteArray &)> &spoil)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(xlsx ? u"台账.xlsx"_qs : u"台账.xls"_qs);
+    if (!(xlsx ? writeXlsx(path) : writeXls(path)))
+        return {};
+    QByteArray bytes = bytesOf(path);
+    spoil(bytes);
+    return bytes;
+}
+
+// The small .xlsx ledger with one of its parts replaced (empty bytes: removed).
+QByteArray xlsxWithPart(const char *name, const QByteArray &part)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"台账.xlsx"_qs);
+    if (!writeXlsx(path))
+        return {};
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), 0, nullptr);
+    if (!zip)
+        return {};
+    const zip_int64_t index = zip_name_locate(zip, name, 0);
+    zip_source_t *source
+        = part.isEmpty() ? nullptr : zip_source_buffer(zip, part.constData(), zip_uint64_t(part.size()), 0);
+    const bool replaced = index >= 0
+        && (source ? zip_file_replace(zip, zip_uint64_t(index), source, 0) == 0
+                   : zip_delete(zip, zip_uint64_t(index)) == 0);
+    if (!replaced) {
+        zip_source_free(source);
+        zip_discard(zip);
+        return {};
+    }
+    return zip_close(zip) == 0 ? bytesOf(path) : QByteArray();
 }
 
 } // namespace
@@ -193,10 +238,25 @@ private slots:
         QTest::newRow("a damaged zip") << QByteArray("PK\x03\x04 damaged");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("a directory name longer than its entry") << xlsWithOverlongName();
+        // Past the header and into the first stream: a cut further on may lose only what the first sheet
+        // does not need.
+        const auto cut = [](QByteArray &bytes) { bytes.truncate(700); };
+        const auto noise
+            = [](QByteArray &bytes) { bytes.replace(512, bytes.size() - 512, QByteArray(bytes.size() - 512, '\x5a')); };
+        QTest::newRow("an .xls cut short") << spoiledWorkbook(false, cut);
+        QTest::newRow("an .xls whose stream is noise") << spoiledWorkbook(false, noise);
+        QTest::newRow("an .xlsx cut short") << spoiledWorkbook(true, cut);
+        QTest::newRow("an .xlsx whose sheet is no XML")
+            << xlsxWithPart("xl/worksheets/sheet1.xml", "<sheetData><row><c");
+        QTest::newRow("an .xlsx whose sheet is missing") << xlsxWithPart("xl/worksheets/sheet1.xml", {});
+        QTest::newRow("an .xlsx without its workbook part") << xlsxWithPart("xl/workbook.xml", {});
+        QTest::newRow("an .xlsx whose strings are noise")
+            << xlsxWithPart("xl/sharedStrings.xml", QByteArray(300, '\x01'));
     }
     void damagedFilesAreRefused()
     {
         QFETCH(QByteArray, bytes);
+        QVERIFY(bytes.isEmpty() == (QByteArray(QTest::currentDataTag()) == "empty")); // the spoiled file was made
         QTemporaryDir dir;
         QFile file(dir.filePath(u"坏.xls"_qs));
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -1,4 +1,5 @@
 #include "closing/PeriodBackup.h"
+#include "FileBytes.h"
 #include "JournalPeriod.h"
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
@@ -205,6 +206,52 @@ private slots:
         QCOMPARE(QDir(f.run.file(u"data"_qs)).entryList(QDir::AllEntries | QDir::Hidden), dataBefore);
         QCOMPARE(QDir(f.bookFolder()).entryList(QDir::AllEntries | QDir::Hidden), bookBefore);
         QVERIFY(!QFile::exists(u"/tmp/"_qs + QString::fromUtf8(tableName)));
+    }
+
+    // Archives damaged on their way (cut short, overwritten with noise) are refused before anything is
+    // replaced, with the reason.
+    void restoreRefusesADamagedArchive_data()
+    {
+        QTest::addColumn<bool>("settingsArchive"); // the damage is in F + "1", else in F
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("table archive cut short") << false << "cut";
+        QTest::newRow("table archive of noise") << false << "noise";
+        QTest::newRow("table archive emptied") << false << "empty";
+        QTest::newRow("settings archive cut short") << true << "cut";
+        QTest::newRow("settings archive of noise") << true << "noise";
+    }
+    void restoreRefusesADamagedArchive()
+    {
+        QFETCH(bool, settingsArchive);
+        QFETCH(QString, damage);
+        Fixture f;
+        const QString backup = f.backupFile(defaultName);
+        QVERIFY(f.backUp(backup));
+        const QString damaged = settingsArchive ? backup + u"1"_qs : backup;
+        QByteArray bytes = bytesOf(damaged);
+        if (damage == u"cut")
+            bytes.truncate(bytes.size() / 2);
+        else if (damage == u"noise")
+            bytes = QByteArray(bytes.size(), '\x5a');
+        else
+            bytes.clear();
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        TestEntry entry;
+        entry.cashIn = QStringLiteral("7.00");
+        QVERIFY(f.period.append(entry));
+        const QMap<QString, QByteArray> before = disk(f.run.path());
+        f.run.prompter.clear();
+
+        QVERIFY(!f.restore(backup));
+        QVERIFY2(f.run.prompter.lastText().startsWith(QStringLiteral("恢复失败，当前数据未作改动：")),
+            qPrintable(f.run.prompter.lastText()));
+        QCOMPARE(f.run.prompter.shown.last().caption, QStringLiteral("错误"));
+        QVERIFY(!f.run.state->isEnding());
+        QVERIFY(f.period.isOpen());
+        QCOMPARE(disk(f.run.path()), before);
     }
 
     void restoreAsksAndACancelChangesNothing()

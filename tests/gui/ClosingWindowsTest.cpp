@@ -186,16 +186,32 @@ private slots:
         QVERIFY(f.window->isVisible());
     }
 
-    void reportsAMissingTemplate()
+    // A template that is missing, or that the cashier's editing left as garbage, is named; nothing is printed
+    // and the template stays as it is.
+    void reportsATemplateItCannotUse_data()
     {
+        QTest::addColumn<QByteArray>("bytes"); // null: no template
+        QTest::addColumn<QString>("named");
+        QTest::newRow("missing") << QByteArray() << QStringLiteral("cnbgd.grd不存在");
+        QTest::newRow("garbage") << QByteArray("\x00\xff{\"format\": garbage", 20)
+                                 << QStringLiteral("cnbgd.grd无法读取：");
+    }
+    void reportsATemplateItCannotUse()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, named);
         ReportFixture f;
+        const QString path = f.run.file(QStringLiteral("cnbgd.grd"));
+        if (!bytes.isNull())
+            writeBytes(path, bytes);
         f.open();
         f.ok();
         QCOMPARE(f.run.prompter.shown.size(), 1);
         QVERIFY2(
             f.run.prompter.lastText().startsWith(QStringLiteral("报表模板")), qPrintable(f.run.prompter.lastText()));
-        QVERIFY(f.run.prompter.lastText().contains(QStringLiteral("cnbgd.grd不存在")));
+        QVERIFY2(f.run.prompter.lastText().contains(named), qPrintable(f.run.prompter.lastText()));
         QCOMPARE(f.printer.files, QStringList());
+        QCOMPARE(fileBytes(path), bytes.isNull() ? QByteArray() : bytes);
     }
 
     void printsTheReport()

@@ -280,17 +280,15 @@ private slots:
         QVERIFY(!f.run.state->periodTable.isOpen());
     }
 
-    void unfinishedActionsSaySo()
+    void toolbarButtonsAndTheUnboundMenuItem()
     {
         Fixture f;
         f.open();
         const QList<QAction *> toolbar = f.control<QToolBar>("工具条")->actions();
         QCOMPARE(toolbar.at(10)->text(), QStringLiteral("资产权债"));
-        toolbar.at(10)->trigger();
+        QCOMPARE(toolbar.at(10)->toolTip(), QStringLiteral("资产权债管理"));
         f.menuAction(QStringLiteral("登帐核准"))->trigger(); // bound to nothing
-        QCOMPARE(f.run.prompter.texts(), (QStringList {u"此功能尚未完成"_qs}));
-        QCOMPARE(f.run.prompter.shown.first().caption, QStringLiteral("提示"));
-        QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlag::IconInformation));
+        QVERIFY(f.run.prompter.shown.isEmpty());
         QCOMPARE(toolbar.size(), 13);
         QCOMPARE(toolbar.at(6)->text(), QStringLiteral("Excle导入"));
         QCOMPARE(toolbar.at(6)->toolTip(), QStringLiteral("Excle台账导入系统"));

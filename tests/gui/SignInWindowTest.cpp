@@ -276,6 +276,7 @@ private slots:
         QTest::newRow("other store password") << QByteArray();
         QTest::newRow("not a store") << QByteArray("[超级管理员]\r\n口令=1\r\n");
         QTest::newRow("empty file") << QByteArray("");
+        QTest::newRow("cut short") << QByteArray("<cut>"); // a store of this password without its last bytes
     }
 
     void undecipherableStoreIsReportedAndKept()
@@ -284,6 +285,12 @@ private slots:
         Fixture f;
         if (content.isNull()) {
             f.writeStore(QStringLiteral("[张三]\r\n口令=x\r\n"), QStringLiteral("other"));
+        } else if (content == "<cut>") {
+            f.writeStore(QStringLiteral("[张三]\r\n口令=x\r\n"));
+            const QByteArray whole = f.storeBytes();
+            QFile file(f.storePath());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(whole.left(whole.size() - 5));
         } else {
             QFile file(f.storePath());
             QVERIFY(file.open(QIODevice::WriteOnly));

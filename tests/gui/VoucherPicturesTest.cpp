@@ -2,6 +2,7 @@
 #include "FormChecks.h"
 #include "JournalWindowFixture.h"
 #include "ModalWatcher.h"
+#include "TestPictures.h"
 #include "TestRegistry.h"
 #include "journal/VoucherPicturesWindow.h"
 #include "platform/PdfPrinter.h"
@@ -19,17 +20,6 @@ using namespace tolvane;
 using namespace tolvane::test;
 
 namespace {
-
-// A picture file made by the test, in the format given ("PNG", "JPG", "BMP").
-QString makePicture(const QString &folder, const QString &name, const char *format, QRgb colour = 0xff2080c0)
-{
-    QImage image(60, 40, QImage::Format_RGB32);
-    image.fill(colour);
-    const QString path = folder + QLatin1Char('/') + name;
-    if (!image.save(path, format))
-        qWarning("the test picture could not be written");
-    return path;
-}
 
 // A period of cash entries, the journal on it and the pictures window of the entry chosen in it (0: the
 // entry being typed).
@@ -181,30 +171,13 @@ private slots:
     }
 
     // Files that cannot be shown are refused and nothing is stored; a cancelled dialog changes nothing.
-    void refusedFiles_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("cancelled") << QString() << QString();
-        QTest::newRow("missing") << u"没有.png"_qs << u"无法读取图片文件"_qs;
-        QTest::newRow("not a picture") << u"文字.png"_qs << u"不是可以显示的图片，不能添加。"_qs;
-        QTest::newRow("larger than 20 MB") << u"大.bmp"_qs << u"大于20MB，不能添加。"_qs;
-    }
+    void refusedFiles_data() { refusedPictureRows(); }
     void refusedFiles()
     {
         QFETCH(QString, file);
         QFETCH(QString, message);
         Pictures f(1);
-        QString path;
-        if (!file.isEmpty())
-            path = f.run.file(file);
-        if (file == u"文字.png")
-            writeBytes(path, "这不是图片");
-        if (file == u"大.bmp") {
-            QByteArray big = fileBytes(makePicture(f.run.path(), file, "BMP"));
-            big.append(QByteArray(VoucherPictures::maxFileBytes, '\0'));
-            writeBytes(path, big);
-        }
+        const QString path = makeRefusedPicture(f.run.path(), file);
         f.openPictures(1);
         f.run.fileChooser.paths.enqueue(path);
         f.click("添加按钮5");

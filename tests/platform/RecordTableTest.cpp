@@ -696,6 +696,26 @@ private slots:
         }
     }
 
+    // Amount fields scan as the shortest text that reads back as the value stored, without an exponent.
+    void amountFieldsScanAsTheirExactText()
+    {
+        const QString path = base(QStringLiteral("amounts"));
+        QVERIFY(RecordTable::createTable(
+            path, {{QStringLiteral("单"), FieldType::Single}, {QStringLiteral("额"), FieldType::Decimal}}));
+        RecordTable table;
+        QVERIFY(table.openTable(path));
+        QVERIFY(table.appendRecord({1234567.89, 0.1}));
+        QVERIFY(table.appendRecord({100.75f, 12345678901234.56}));
+        QVERIFY(table.appendRecord({QVariant(), 1e13}));
+        const std::array<int, 2> fields {1, 2};
+        QStringList seen;
+        QVERIFY(table.scanStoredFields(1, 3, fields, [&](qint64, std::span<const QByteArrayView> texts) {
+            seen << QString::fromUtf8(texts[0]) + u'/' + QString::fromUtf8(texts[1]);
+        }));
+        QCOMPARE(seen, (QStringList {u"1234567.875/0.1"_qs, u"100.75/12345678901234.56"_qs, u"0/10000000000000"_qs}));
+        QVERIFY(!table.scanTextFields(1, 3, fields, [](qint64, auto) {}));
+    }
+
     // Another writer holds the file when the first write comes (the table waits for it only briefly here):
     // that write fails as busy, not as damage, and once the file is free the next one goes through.
     void busyFileAtTheFirstWriteIsNotDamage()

@@ -223,18 +223,25 @@ private slots:
         QTest::addColumn<qint64>("cents");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("amountText");
+        QTest::addColumn<QString>("plain");
         QTest::newRow("zero") << qint64(0) << "0.00"
-                              << "0.00";
+                              << "0.00"
+                              << "0";
         QTest::newRow("cents") << qint64(-5) << "-0.05"
+                               << "-0.05"
                                << "-0.05";
         QTest::newRow("hundreds") << qint64(99999) << "999.99"
+                                  << "999.99"
                                   << "999.99";
         QTest::newRow("thousand") << qint64(123450) << "1,234.50"
-                                  << "1234.50";
+                                  << "1234.50"
+                                  << "1234.5";
         QTest::newRow("million negative") << qint64(-123456700) << "-1,234,567.00"
-                                          << "-1234567.00";
+                                          << "-1234567.00"
+                                          << "-1234567";
         QTest::newRow("exact group") << qint64(100000000) << "1,000,000.00"
-                                     << "1000000.00";
+                                     << "1000000.00"
+                                     << "1000000";
     }
     void formatsListCells()
     {
@@ -244,6 +251,8 @@ private slots:
         QCOMPARE(Money::fromCents(cents).toListCell(), cell);
         QCOMPARE(Money::fromCents(cents).toAmountText(), amountText);
         QCOMPARE(Money::fromCents(cents).toAmountBytes(), amountText.toLatin1());
+        QFETCH(QString, plain);
+        QCOMPARE(Money::fromCents(cents).toPlainText(), plain);
         QCOMPARE(Money::fromAmountText(amountText.toLatin1()), Money::fromCents(cents));
     }
 

@@ -106,6 +106,42 @@ private slots:
         }
         QCOMPARE(fileBytes(library.section().path()), before);
     }
+
+    // An "aa" of garbage (not text, or text that holds no list) gives no phrase; an add then either refuses
+    // with the file's problem and leaves it as it was, or finds the list empty and starts it, and the
+    // phrases window's write of all lists is refused as the add is.
+    void garbageFileGivesNoPhrasesAndIsNotTakenForALibrary_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("writable"); // text that holds no section: a write may start the library
+        QTest::newRow("binary noise") << QByteArray("\xff\xfe\x00\x01[zhk]\n1 = \xb0\xec\xb9\xab\n", 18) << false;
+        QTest::newRow("GBK text") << QByteArray("[zhk]\n1 = \xb0\xec\xb9\xab\xb7\xd1,\n") << false;
+        QTest::newRow("text without sections") << QByteArray("这不是短语库\n===\n") << true;
+    }
+    void garbageFileGivesNoPhrasesAndIsNotTakenForALibrary()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, writable);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("aa"));
+        writeBytes(path, bytes);
+        const PhraseLibrary library(path);
+        for (int k = 0; k < entryKindCount; ++k)
+            QCOMPARE(library.phrases(EntryKind(k)), QStringList());
+
+        const PhraseLibrary::AddResult added = library.addPhrase(EntryKind::CashOut, QStringLiteral("办公费"));
+        if (writable) {
+            QCOMPARE(int(added.outcome), int(PhraseLibrary::AddOutcome::Added));
+            QCOMPARE(library.phrases(EntryKind::CashOut), QStringList {QStringLiteral("办公费")});
+            return;
+        }
+        QCOMPARE(int(added.outcome), int(PhraseLibrary::AddOutcome::Failed));
+        QVERIFY2(added.message.contains(path), qPrintable(added.message));
+        QString error;
+        QVERIFY(!library.setAllPhrases(PhraseLibrary::Lists {}, &error));
+        QVERIFY2(error.contains(path), qPrintable(error));
+        QCOMPARE(fileBytes(path), bytes);
+    }
 };
 
 TOLVANE_TEST(PhraseLibraryTest)

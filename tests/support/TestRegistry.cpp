@@ -13,6 +13,12 @@ std::vector<std::pair<const char *, TestFactory>> &testRegistry()
     return registry;
 }
 
+std::vector<std::pair<const char *, const char *>> &testLabels()
+{
+    static std::vector<std::pair<const char *, const char *>> labels;
+    return labels;
+}
+
 int runRegisteredTests(QStringList args)
 {
     QString only;
@@ -41,8 +47,13 @@ bool listRegisteredTests(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-classes") == 0) {
-            for (const auto &entry : testRegistry())
-                std::printf("%s\n", entry.first);
+            for (const auto &entry : testRegistry()) {
+                std::printf("%s", entry.first);
+                for (const auto &[name, label] : testLabels())
+                    if (std::strcmp(name, entry.first) == 0)
+                        std::printf(" %s", label);
+                std::printf("\n");
+            }
             return true;
         }
     }
