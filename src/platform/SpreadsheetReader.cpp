@@ -3,11 +3,21 @@
 #include "platform/CompoundFileCheck.h"
 #include "platform/ZipArchive.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
 #include <freexl.h>
+
+#include <cerrno>
+#include <csignal>
+#include <optional>
+
+#include <fcntl.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tolvane {
 
@@ -47,31 +57,30 @@ bool xlsDirectoryIsSound(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.size() <= largestPart && compoundDirectoryIsSound(file.readAll());
 }
 
-SheetCells readXls(const QString &path)
+// The first sheet's cells as the library reads them, or nothing when it refuses the file. This runs in a
+// child process of the program, forked from it while other threads may hold locks: it does nothing but call
+// the library and build the cells in plain memory (no files of Qt's, no messages, no locks).
+std::optional<QList<QStringList>> xlsCells(const char *localPath)
 {
-    SheetCells sheet;
-    if (!xlsDirectoryIsSound(path)) {
-        sheet.error = damaged(path);
-        return sheet;
-    }
     const void *handle = nullptr;
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK
-        || freexl_select_active_worksheet(handle, 0) != FREEXL_OK
+    if (freexl_open(localPath, &handle) != FREEXL_OK)
+        return std::nullopt; // no handle to close
+    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK
         || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK
         || qint64(rows) * qMax<qint64>(columns, 1) > mostCells) {
         freexl_close(handle);
-        sheet.error = damaged(path);
-        return sheet;
+        return std::nullopt;
     }
+    QList<QStringList> cells;
     for (unsigned int r = 0; r < rows; ++r) {
         QStringList row;
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
             if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK) {
                 freexl_close(handle);
-                return {damaged(path), {}};
+                return std::nullopt;
             }
             switch (cell.type) {
             case FREEXL_CELL_INT:
@@ -91,9 +100,77 @@ SheetCells readXls(const QString &path)
                 row.append(QString());
             }
         }
-        sheet.rows.append(row);
+        cells.append(row);
     }
     freexl_close(handle);
+    return cells;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+QByteArray readAll(int fd)
+{
+    QByteArray bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return bytes;
+        bytes.append(buffer, n);
+    }
+}
+
+// The .xls library reads past its buffers on some damaged files, and can fall over doing it: it reads in a
+// child process of its own, which hands the cells over whole or not at all, so that such a file is refused
+// like any other damaged one and the program goes on.
+SheetCells readXls(const QString &path)
+{
+    if (!xlsDirectoryIsSound(path))
+        return {damaged(path), {}};
+    const QByteArray localPath = QFile::encodeName(path);
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return {damaged(path), {}};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        // A fault of the library ends this process and nothing else: no crash handler of the program's (or of
+        // a checking tool's) runs here in its name.
+        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+            ::signal(fault, SIG_DFL);
+        const std::optional<QList<QStringList>> cells = xlsCells(localPath.constData());
+        if (!cells)
+            ::_exit(2);
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << *cells;
+        ::_exit(writeAll(pipeEnds[1], bytes) ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    const QByteArray bytes = child > 0 ? readAll(pipeEnds[0]) : QByteArray();
+    ::close(pipeEnds[0]);
+    int status = 0;
+    while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {damaged(path), {}};
+    SheetCells sheet;
+    QDataStream in(bytes);
+    in >> sheet.rows;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return {damaged(path), {}};
     return sheet;
 }
 
