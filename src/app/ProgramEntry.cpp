@@ -3,9 +3,8 @@
 #include "app/AppState.h"
 #include "app/ProgramSettings.h"
 #include "app/RunDirectory.h"
+#include "app/StartupRecovery.h"
 #include "books/SignInWindow.h"
-#include "closing/ClosingJournal.h"
-#include "closing/ReverseClosing.h"
 #include "journal/JournalWindow.h"
 #include "platform/Clock.h"
 #include "platform/PlatformContext.h"
@@ -69,9 +68,7 @@ int programEntry(int argc, char **argv)
     if (!settingsError.isEmpty())
         prompter.message(settingsError, MessageFlag::IconInformation, QStringLiteral("错误"));
 
-    // Before any book is listed: a closing that a crash cut off is finished or undone.
-    finishInterruptedClosings(runDirectory, prompter);
-    finishInterruptedReverseClosings(runDirectory, prompter);
+    finishInterruptedOperations(runDirectory, prompter);
 
     AppState state(runDirectory, prompter, fileChooser, clock);
     state.setPrinting(printing);

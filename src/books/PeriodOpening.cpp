@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "platform/Prompter.h"
+#include "platform/StaleJournals.h"
 #include "store/JournalRecord.h"
 #include "store/RunPaths.h"
 
@@ -52,6 +53,13 @@ bool openPeriod(AppState &state, Prompter &prompter, const QString &book, const 
         return refuse(
             prompter, book + QStringLiteral("账套的反结账尚未完成，请重新启动Tolvane系统，完成反结账后再打开期间。"));
     }
+    // And for a restore: its table and settings may still stand apart.
+    if (QFileInfo::exists(paths.restoreJournalFile(book))) {
+        state.claimsTable.closeTable();
+        state.periodTable.closeTable();
+        return refuse(
+            prompter, book + QStringLiteral("账套的数据恢复尚未完成，请重新启动Tolvane系统，完成恢复后再打开期间。"));
+    }
     state.currentBookName = book;
     state.currentPeriodName = period;
     state.currentPeriodPath = paths.periodDatabasePath(book, period);
@@ -64,6 +72,8 @@ bool openPeriod(AppState &state, Prompter &prompter, const QString &book, const 
     // A table that is not a journal would open and show, and only its first save would fail.
     if (const QString problem = journalLayoutProblem(state.periodTable.fields()); !problem.isEmpty())
         return fail(state, prompter, book + period + QStringLiteral("期间"), problem);
+    // Both tables have rolled back what a crash cut off: a super-journal of such a write is stale now.
+    removeStaleSuperJournals(paths.bookFolder(book));
     return true;
 }
 

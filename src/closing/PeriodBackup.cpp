@@ -1,6 +1,7 @@
 #include "closing/PeriodBackup.h"
 
 #include "app/AppState.h"
+#include "closing/RestoreJournal.h"
 #include "platform/Clock.h"
 #include "platform/DurableFiles.h"
 #include "platform/FileChooser.h"
@@ -198,22 +199,9 @@ bool stagedTableIsJournal(const QString &file, const QString &path, QString *err
     return true;
 }
 
-// Moves each `from` to its `to`, in order; when one fails, moves back those already moved.
-bool moveAll(const QList<std::pair<QString, QString>> &moves, QString *error)
-{
-    for (qsizetype i = 0; i < moves.size(); ++i) {
-        if (renameDurably(moves[i].first, moves[i].second, error))
-            continue;
-        while (--i >= 0)
-            renameDurably(moves[i].second, moves[i].first);
-        return false;
-    }
-    return true;
-}
-
 // Unpacks the pair beside the live data, checks it, then swaps it in; the live table and settings are kept in
 // <book>/.before-restore until the next restore.
-bool restorePair(const AppState &state, const QString &source, QString *error)
+bool restorePair(const AppState &state, const QString &source, QString *error, const RestoreObserver &observer)
 {
     const QString companion = source + QStringLiteral("1");
     if (!QFileInfo(companion).isFile()) {
@@ -249,20 +237,8 @@ bool restorePair(const AppState &state, const QString &source, QString *error)
     if (!extractAll(settings, stagedFolder, error) || !stagedTableIsJournal(stagedTable, source, error))
         return false;
 
-    const QString kept = bookFolder + QStringLiteral("/.before-restore");
-    if (!removeFolderDurably(kept, error) || !QDir().mkdir(kept)) {
-        if (error->isEmpty())
-            *error = QStringLiteral("无法建立“") + QDir::toNativeSeparators(kept) + QStringLiteral("”");
-        return false;
-    }
-    const QString liveTable = RunPaths::periodDatabaseFileOf(state.currentPeriodPath);
-    const QString liveFolder = state.currentPeriodPath;
-    QList<std::pair<QString, QString>> moves {{liveTable, QDir(kept).filePath(tableEntryName(state))}};
-    if (QFileInfo::exists(liveFolder))
-        moves.append({liveFolder, QDir(kept).filePath(state.currentPeriodName)});
-    moves.append({stagedTable, liveTable});
-    moves.append({stagedFolder, liveFolder});
-    return moveAll(moves, error);
+    const RestoreSwap swap {state.currentBookName, state.currentPeriodName, QFileInfo(staging.path()).fileName()};
+    return swapInRestored(paths, swap, error, observer);
 }
 
 } // namespace
@@ -292,7 +268,7 @@ bool backupPeriod(AppState &state, Prompter &prompter, FileChooser &files)
     return true;
 }
 
-bool restorePeriod(AppState &state, Prompter &prompter, FileChooser &files)
+bool restorePeriod(AppState &state, Prompter &prompter, FileChooser &files, const RestoreObserver &observer)
 {
     const PeriodTableClosed closed(state, prompter);
     const std::optional<QString> source
@@ -307,7 +283,7 @@ bool restorePeriod(AppState &state, Prompter &prompter, FileChooser &files)
         != MessageAnswer::Ok)
         return false;
     QString error;
-    if (!restorePair(state, *source, &error)) {
+    if (!restorePair(state, *source, &error, observer)) {
         prompter.message(
             QStringLiteral("恢复失败，当前数据未作改动：") + error, MessageFlag::IconInformation, errorCaption);
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "closing/RestoreJournal.h"
+
 #include <QString>
 
 namespace tolvane {
@@ -20,7 +22,8 @@ bool backupPeriod(AppState &state, Prompter &prompter, FileChooser &files);
 
 // Asks for F, checks that the pair holds exactly a table of the open period and its settings, asks, and puts
 // it in place of the period's table and settings; then ends the program for a restart. Any refusal or
-// failure leaves the period as it was and says so. True when the program is ending.
-bool restorePeriod(AppState &state, Prompter &prompter, FileChooser &files);
+// failure leaves the period as it was and says so; a crash while the pair takes the period's place is
+// finished or undone at the next start (finishInterruptedRestores). True when the program is ending.
+bool restorePeriod(AppState &state, Prompter &prompter, FileChooser &files, const RestoreObserver &observer = {});
 
 } // namespace tolvane

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tolvane {
 
@@ -23,20 +22,12 @@ constexpr int stagedBoxSize = 40;
 
 VoucherPicturesWindow::VoucherPicturesWindow(
     AppState &state, JournalModel &model, std::function<void()> stagedChanged, QWidget *parent)
-    : QDialog(parent), m_state(state), m_prompter(state.prompter(), this), m_fileChooser(state.fileChooser(), this),
+    : QtPicturesDialog(parent), m_state(state), m_prompter(state.prompter(), this),
+      m_fileChooser(state.fileChooser(), this),
       m_pictures(model.table(), model.draft(), model.chosenRecord(), model.isReadOnly()),
       m_stagedChanged(std::move(stagedChanged))
 {
-    setWindowTitle(QString()); // the window has no caption
-    setModal(true);
-    auto *column = new QVBoxLayout(this);
-
-    m_pictureBox = new QtPictureBox(this);
-    m_pictureBox->setObjectName(QStringLiteral("图片框1"));
-    m_pictureBox->setAccessibleName(QStringLiteral("凭证图片"));
-    column->addWidget(m_pictureBox, 1);
-
-    auto *row = new QHBoxLayout;
+    QHBoxLayout *row = controlRow();
     m_numberCaption = new QLabel(QStringLiteral("当前凭证编号：  "), this);
     m_numberCaption->setObjectName(QStringLiteral("透明标签1"));
     m_numberLabel = new QLabel(this);
@@ -54,7 +45,6 @@ VoucherPicturesWindow::VoucherPicturesWindow(
             {"按钮5", "打印", [this] { onPrintClicked(); }}});
     m_previousButton = buttons[0];
     m_nextButton = buttons[1];
-    column->addLayout(row);
     onCreated();
 }
 
@@ -68,22 +58,7 @@ void VoucherPicturesWindow::onCreated()
 void VoucherPicturesWindow::showShown()
 {
     m_numberLabel->setText(QString::number(m_pictures.shownNumber()));
-    m_pictureBox->showPicture(m_pictures.picture());
-}
-
-void VoucherPicturesWindow::onTopLeftClicked()
-{
-    m_pictureBox->setMode(DisplayMode::TopLeft);
-}
-
-void VoucherPicturesWindow::onScaleClicked()
-{
-    m_pictureBox->setMode(DisplayMode::Scaled);
-}
-
-void VoucherPicturesWindow::onCentreClicked()
-{
-    m_pictureBox->setMode(DisplayMode::Centred);
+    pictureBox()->showPicture(m_pictures.picture());
 }
 
 // At the end the shown picture stays, with the message.
@@ -137,7 +112,7 @@ void VoucherPicturesWindow::onAddClicked()
         m_stagedChanged();
     m_prompter.message(result.message, MessageFlag::Ok);
     m_numberLabel->setText(QString::number(m_pictures.shownNumber()));
-    m_pictureBox->showPicture(*bytes);
+    pictureBox()->showPicture(*bytes);
     if (!QtPictureForms::askToAddAnother(m_prompter))
         reject();
 }
@@ -154,7 +129,7 @@ void VoucherPicturesWindow::onDeleteClicked()
     }
     if (m_pictures.servesTypedEntry() && m_stagedChanged)
         m_stagedChanged();
-    m_pictureBox->showPicture(QByteArray());
+    pictureBox()->showPicture(QByteArray());
 }
 
 // The stored bytes, unchanged, whatever the file's real format.
@@ -169,7 +144,7 @@ void VoucherPicturesWindow::onExportClicked()
 
 void VoucherPicturesWindow::onPrintClicked()
 {
-    QtPictureForms::printPicture(m_prompter, m_state.printing(), this, m_pictureBox->image());
+    QtPictureForms::printPicture(m_prompter, m_state.printing(), this, pictureBox()->image());
 }
 
 QList<QLabel *> VoucherPicturesWindow::makeStagedPictureBoxes(QWidget *parent)

@@ -1,9 +1,7 @@
 #include "ledger/ClaimPictures.h"
 
+#include "ledger/ClaimsLedger.h"
 #include "platform/WholeFile.h"
-#include "store/ClaimAccountRecord.h"
-
-#include <unordered_set>
 
 namespace tolvane {
 
@@ -23,35 +21,20 @@ private:
     qint64 m_record;
 };
 
-// The record a 下接 names, or 0 when it names none.
-qint64 linkedRecord(const QString &link, qint64 recordCount)
-{
-    bool ok = false;
-    const qint64 record = link.trimmed().toLongLong(&ok);
-    return ok && record >= 1 && record <= recordCount ? record : 0;
-}
-
 } // namespace
 
 ClaimPictures::ClaimPictures(RecordTable &claims, qint64 head) : m_claims(claims)
 {
-    const qint64 count = claims.recordCount();
-    if (head < 1 || head > count)
+    if (head == 0)
         return;
     const KeepCursor keep(claims);
-    std::unordered_set<qint64> seen;
-    for (qint64 record = head; record != 0;) {
-        m_chain.push_back(record);
-        seen.insert(record);
-        claims.gotoRecord(record);
-        const qint64 next = linkedRecord(claims.readField(ClaimField::Next).toString(), count);
-        if (next == 0 || seen.count(next) != 0)
-            break;
-        claims.gotoRecord(next);
-        if (!claims.readField(ClaimField::Kind).toString().startsWith(u'w'))
-            break;
-        record = next;
+    ClaimsLedger ledger(claims);
+    std::optional<std::vector<qint64>> chain = ledger.chainRecords(head);
+    if (!chain) {
+        m_chainError = ledger.lastError();
+        return;
     }
+    m_chain = std::move(*chain);
 }
 
 qint64 ClaimPictures::record() const

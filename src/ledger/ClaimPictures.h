@@ -24,11 +24,14 @@ public:
     static QString firstMessage() { return QStringLiteral("提示：已到首纪录。"); }
 
     // head: the account's head record, 0 when no account is chosen (then the walk has no fields). The chain
-    // ends at a 下接 of "0", and also at one that names no further record of the account (not a number, out
-    // of the table, a record met before, or one that continues no account), so a damaged link never loops.
+    // is the one the claims ledger follows for the account's entries; when it cannot be followed (a record
+    // that is not there, a link that leads nowhere after its record), the walk has no fields either and
+    // chainError says why.
     ClaimPictures(RecordTable &claims, qint64 head);
 
     bool hasAccount() const { return !m_chain.empty(); }
+    // Why the chain cannot be walked: "" when it can, and when no account is chosen.
+    const QString &chainError() const { return m_chainError; }
     // The records of the chain, the head first.
     const std::vector<qint64> &chain() const { return m_chain; }
     // The record and field shown; 0 and 0 without an account.
@@ -58,6 +61,7 @@ private:
 
     RecordTable &m_claims;
     std::vector<qint64> m_chain;
+    QString m_chainError;
     qint64 m_index = 0;
 };
 

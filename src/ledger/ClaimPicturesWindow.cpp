@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tolvane {
 
@@ -30,19 +29,10 @@ QString accountLabelText(const QString &kindCode, const QString &accountName)
 
 ClaimPicturesWindow::ClaimPicturesWindow(AppState &state, RecordTable &claims, qint64 head, const QString &kindCode,
     const QString &accountName, ClaimPictureStaging &staging, QWidget *parent)
-    : QDialog(parent), m_state(state), m_kindCode(kindCode), m_accountName(accountName), m_staging(staging),
+    : QtPicturesDialog(parent), m_state(state), m_kindCode(kindCode), m_accountName(accountName), m_staging(staging),
       m_prompter(state.prompter(), this), m_fileChooser(state.fileChooser(), this), m_pictures(claims, head)
 {
-    setWindowTitle(QString()); // the window has no caption
-    setModal(true);
-    auto *column = new QVBoxLayout(this);
-
-    m_pictureBox = new QtPictureBox(this);
-    m_pictureBox->setObjectName(QStringLiteral("图片框1"));
-    m_pictureBox->setAccessibleName(QStringLiteral("凭证图片"));
-    column->addWidget(m_pictureBox, 1);
-
-    auto *row = new QHBoxLayout;
+    QHBoxLayout *row = controlRow();
     m_accountLabel = QtForms::makeLabel(QStringLiteral("当前凭证编号：  "), QStringLiteral("透明标签1"), this);
     row->addWidget(m_accountLabel);
     row->addStretch(1);
@@ -55,15 +45,16 @@ ClaimPicturesWindow::ClaimPicturesWindow(AppState &state, RecordTable &claims, q
     m_previousButton = buttons[0];
     m_nextButton = buttons[1];
     m_recordButtons = {buttons[0], buttons[1], buttons[3], buttons[7], buttons[8]};
-    column->addLayout(row);
     onCreated();
 }
 
-// Without an account found in the claims window there is nothing to show: only adding (for the account the
-// claims window adds next) and the display modes remain.
+// Without an account found in the claims window, or with one whose chain cannot be followed (that is told),
+// there is nothing to show: only adding (for the claims window's next entry) and the display modes remain.
 void ClaimPicturesWindow::onCreated()
 {
     m_accountLabel->setText(accountLabelText(m_kindCode, m_accountName));
+    if (!m_pictures.chainError().isEmpty())
+        m_prompter.message(m_pictures.chainError(), MessageFlag::IconStop, QStringLiteral("错误"));
     showShown();
     for (QPushButton *button : std::as_const(m_recordButtons))
         button->setEnabled(m_pictures.hasAccount());
@@ -72,22 +63,7 @@ void ClaimPicturesWindow::onCreated()
 
 void ClaimPicturesWindow::showShown()
 {
-    m_pictureBox->showPicture(m_pictures.picture());
-}
-
-void ClaimPicturesWindow::onTopLeftClicked()
-{
-    m_pictureBox->setMode(QtPictureBox::Mode::TopLeft);
-}
-
-void ClaimPicturesWindow::onScaleClicked()
-{
-    m_pictureBox->setMode(QtPictureBox::Mode::Scaled);
-}
-
-void ClaimPicturesWindow::onCentreClicked()
-{
-    m_pictureBox->setMode(QtPictureBox::Mode::Centred);
+    pictureBox()->showPicture(m_pictures.picture());
 }
 
 // An end is told and shown, whether or not its field holds a picture.
@@ -138,7 +114,7 @@ void ClaimPicturesWindow::onDeleteClicked()
         m_prompter.message(problem, MessageFlag::IconStop, QStringLiteral("错误"));
         return;
     }
-    m_pictureBox->showPicture(QByteArray());
+    pictureBox()->showPicture(QByteArray());
 }
 
 // The stored bytes, unchanged, whatever the file's real format.
@@ -154,7 +130,7 @@ void ClaimPicturesWindow::onExportClicked()
 
 void ClaimPicturesWindow::onPrintClicked()
 {
-    QtPictureForms::printPicture(m_prompter, m_state.printing(), this, m_pictureBox->image());
+    QtPictureForms::printPicture(m_prompter, m_state.printing(), this, pictureBox()->image());
 }
 
 } // namespace tolvane

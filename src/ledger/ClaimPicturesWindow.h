@@ -3,9 +3,7 @@
 #include "ledger/ClaimPictures.h"
 #include "platform/FileChooser.h"
 #include "platform/Prompter.h"
-#include "platform/QtPictureBox.h"
-
-#include <QDialog>
+#include "platform/QtPicturesDialog.h"
 
 class QLabel;
 class QPushButton;
@@ -18,7 +16,7 @@ class RecordTable;
 
 // The pictures stored in the entries of one claims account, one at a time: stepping through them, deleting,
 // exporting and printing the one shown, and choosing pictures for the claims window's next entry.
-class ClaimPicturesWindow : public QDialog
+class ClaimPicturesWindow : public QtPicturesDialog
 {
     Q_OBJECT
 public:
@@ -28,7 +26,6 @@ public:
         const QString &accountName, ClaimPictureStaging &staging, QWidget *parent = nullptr);
 
     const ClaimPictures &pictures() const { return m_pictures; }
-    QtPictureBox::Mode displayMode() const { return m_pictureBox->mode(); }
 
 public slots:
     void onPreviousClicked();
@@ -37,9 +34,6 @@ public slots:
     void onDeleteClicked();
     void onExportClicked();
     void onPrintClicked();
-    void onTopLeftClicked();
-    void onScaleClicked();
-    void onCentreClicked();
 
 private:
     void onCreated();
@@ -53,7 +47,6 @@ private:
     WindowFileChooser m_fileChooser;
     ClaimPictures m_pictures;
 
-    QtPictureBox *m_pictureBox = nullptr;
     QLabel *m_accountLabel = nullptr;
     QPushButton *m_previousButton = nullptr;
     QPushButton *m_nextButton = nullptr;

@@ -254,7 +254,8 @@ std::optional<ClaimsLedger::ChainEnd> ClaimsLedger::findChainEnd(qint64 head)
 }
 
 bool ClaimsLedger::placeEntry(qint64 head, const std::function<Money(Money previous)> &balanceAfter,
-    const ClaimEntry &entry, const std::function<QString(qint64 continued)> &continuationRole, bool *rolledOver)
+    const ClaimEntry &entry, const std::function<QString(qint64 continued)> &continuationRole, NameFrom nameFrom,
+    bool *rolledOver)
 {
     m_error.clear();
     if (rolledOver)
@@ -278,8 +279,13 @@ bool ClaimsLedger::placeEntry(qint64 head, const std::function<Money(Money previ
         return m_table.rewriteRecord(slotValues(k, balanceAfter(previous), entry));
     }
     // Roll-over: the continuation and the link to it land together. It carries the account's name as the
-    // chain holds it.
-    const QString name = m_table.readField(ClaimField::Name).toString();
+    // chain holds it, or as its head does.
+    QString name = m_table.readField(ClaimField::Name).toString();
+    if (nameFrom == NameFrom::Head && end->record != head) {
+        m_table.gotoRecord(head);
+        name = m_table.readField(ClaimField::Name).toString();
+        m_table.gotoRecord(end->record);
+    }
     RecordTable::Transaction transaction(m_table);
     const bool written = m_table.writeField(ClaimField::Next, QString::number(m_table.recordCount() + 1))
         && m_table.appendRecord(newRecordValues(continuationRole(end->record), name, balanceAfter(previous), entry));
@@ -294,14 +300,15 @@ bool ClaimsLedger::appendClaimEntry(qint64 head, const QString &kind, ClaimDirec
 {
     return placeEntry(
         head, [&](Money previous) { return claimBalanceAfter(previous, entry.amount, kind, direction); }, entry,
-        [head](qint64) -> QString { return QStringLiteral("w") + QString::number(head); }, nullptr);
+        [head](qint64) -> QString { return QStringLiteral("w") + QString::number(head); }, NameFrom::Chain, nullptr);
 }
 
 bool ClaimsLedger::adjustClaimBalance(qint64 head, Money balance, const ClaimEntry &entry, bool *rolledOver)
 {
     return placeEntry(
         head, [balance](Money) { return balance; }, entry,
-        [](qint64 continued) -> QString { return QStringLiteral("w") + QString::number(continued); }, rolledOver);
+        [](qint64 continued) -> QString { return QStringLiteral("w") + QString::number(continued); }, NameFrom::Head,
+        rolledOver);
 }
 
 bool ClaimsLedger::openClaimAccount(const QString &kind, const QString &name, Money balance, const ClaimEntry &entry)

@@ -108,8 +108,9 @@ public:
     // Opens an account whose first entry holds the balance given, as the claims window's add does.
     bool openClaimAccount(const QString &kind, const QString &name, Money balance, const ClaimEntry &entry);
     // Places the entry with the balance given (the adjustment sets a balance, it computes none) into the first
-    // free slot of the chain, or into a continuation record that names the record it continues. rolledOver
-    // says which. False, with lastError, when a write failed; the chain is then as it was.
+    // free slot of the chain, or into a continuation record that names the record it continues and carries
+    // the head's name, whatever name the record before it holds. rolledOver says which.
+    // False, with lastError, when a write failed; the chain is then as it was.
     bool adjustClaimBalance(qint64 head, Money balance, const ClaimEntry &entry, bool *rolledOver = nullptr);
     // Marks the account deleted: its head's 权务 becomes "sc" followed by the kind; the chain stays.
     bool deleteClaimAccount(qint64 head);
@@ -150,10 +151,12 @@ private:
         qint64 before;
     };
     std::optional<ChainEnd> findChainEnd(qint64 head);
+    // Whose name a continuation record carries: the full record's it continues, or the head's.
+    enum class NameFrom { Chain, Head };
     // The entry into the chain's first free slot, with the balance computed from the one before it, or into
     // a continuation record with the role given by the full record it continues.
     bool placeEntry(qint64 head, const std::function<Money(Money previous)> &balanceAfter, const ClaimEntry &entry,
-        const std::function<QString(qint64 continued)> &continuationRole, bool *rolledOver);
+        const std::function<QString(qint64 continued)> &continuationRole, NameFrom nameFrom, bool *rolledOver);
 
     struct Head
     {

@@ -38,13 +38,13 @@ void fillClaimsPrintTable(GridReport &grid, const ClaimsListModel &list)
     grid.writePageSettings(settings);
 }
 
-bool askedYes(Prompter &prompter, const QString &question)
+} // namespace
+
+bool claimsQuestionAnswered(Prompter &prompter, const QString &question)
 {
     return prompter.message(question, MessageFlag::YesNo | MessageFlag::IconQuestion, QStringLiteral("询问"))
         == MessageAnswer::Yes;
 }
-
-} // namespace
 
 GridReport buildClaimsPrint(
     const ClaimsListModel &list, const QString &title, const QString &date, std::initializer_list<int> widths)
@@ -78,10 +78,10 @@ void printClaimsTables(const ClaimAccounts &accounts, const QString &accountName
         if (result.isFailed())
             prompter.message(result.error, MessageFlag::IconStop, QStringLiteral("错误"));
     };
-    if (askedYes(prompter, QStringLiteral("是否打印余额表？")))
+    if (claimsQuestionAnswered(prompter, QStringLiteral("是否打印余额表？")))
         print(buildClaimsPrint(accounts.balanceList(), kind + QStringLiteral("余额表"), date, {200, 500, 350}),
             QStringLiteral("余额表"));
-    if (askedYes(prompter, QStringLiteral("是否打印明细表？")))
+    if (claimsQuestionAnswered(prompter, QStringLiteral("是否打印明细表？")))
         print(buildClaimsPrint(
                   accounts.entryList(), kind + accountName + QStringLiteral("明细表"), date, {350, 120, 230, 550, 250}),
             QStringLiteral("明细表"));

@@ -20,6 +20,9 @@ class Prompter;
 GridReport buildClaimsPrint(
     const ClaimsListModel &list, const QString &title, const QString &date, std::initializer_list<int> widths);
 
+// A question of the claims window's print and export (Yes/No, question icon, caption "询问"): true on Yes.
+bool claimsQuestionAnswered(Prompter &prompter, const QString &question);
+
 // Asks "是否打印余额表？", prints the balance list on Yes, then asks "是否打印明细表？" and prints the entries
 // of the account named in the claims window. A failed print is reported. Nothing is written.
 void printClaimsTables(const ClaimAccounts &accounts, const QString &accountName, const QString &date,

@@ -58,12 +58,6 @@ QTableView *listView(const char *name, const QString &accessibleName, QAbstractI
     return view;
 }
 
-bool askedYes(Prompter &prompter, const QString &question)
-{
-    return prompter.message(question, MessageFlag::YesNo | MessageFlag::IconQuestion, QStringLiteral("询问"))
-        == MessageAnswer::Yes;
-}
-
 } // namespace
 
 ClaimsWindow::ClaimsWindow(AppState &state, QWidget *parent)
@@ -295,10 +289,15 @@ void ClaimsWindow::onDeleteClicked()
         showAccountState();
 }
 
+QString ClaimsWindow::shownAccountName() const
+{
+    return m_accounts.currentHead() > 0 ? m_accounts.currentName() : m_nameBox->text();
+}
+
 void ClaimsWindow::onVoucherPicturesClicked()
 {
     ClaimPicturesWindow window(
-        m_state, m_state.claimsTable, m_accounts.currentHead(), m_accounts.kind(), m_nameBox->text(), m_staging, this);
+        m_state, m_state.claimsTable, m_accounts.currentHead(), m_accounts.kind(), shownAccountName(), m_staging, this);
     window.exec();
 }
 
@@ -325,16 +324,16 @@ void ClaimsWindow::onToolbarClicked(int index)
 void ClaimsWindow::printClaimsTables()
 {
     tolvane::printClaimsTables(
-        m_accounts, m_nameBox->text(), toDateText(m_state.clock().today()), m_state.printing(), this, m_prompter);
+        m_accounts, shownAccountName(), toDateText(m_state.clock().today()), m_state.printing(), this, m_prompter);
 }
 
 void ClaimsWindow::exportClaimsTables()
 {
     WindowFileChooser files(m_state.fileChooser(), this);
     QtProgress progress(this);
-    if (askedYes(m_prompter, QStringLiteral("是否导出余额表？")))
+    if (claimsQuestionAnswered(m_prompter, QStringLiteral("是否导出余额表？")))
         exportListViewToExcel(m_accounts.balanceList(), m_prompter, files, progress);
-    if (askedYes(m_prompter, QStringLiteral("是否导出明细表？")))
+    if (claimsQuestionAnswered(m_prompter, QStringLiteral("是否导出明细表？")))
         exportListViewToExcel(m_accounts.entryList(), m_prompter, files, progress);
 }
 

@@ -61,6 +61,9 @@ private:
     // The boxes and the buttons after the accounts changed.
     void showAccountState();
     ClaimAccountBoxes typedBoxes() const;
+    // The name the pictures window and the printed entries go under: the found account's (not what was typed
+    // over it since), else the name box's text.
+    QString shownAccountName() const;
 
     AppState &m_state;
     WindowPrompter m_prompter;

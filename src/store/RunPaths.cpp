@@ -127,6 +127,16 @@ QString RunPaths::reverseClosingJournalFile(const QString &book) const
     return join(bookFolder(book), QStringLiteral(".reverse-journal"));
 }
 
+QString RunPaths::restoreJournalFile(const QString &book) const
+{
+    return join(bookFolder(book), QStringLiteral(".restore-journal"));
+}
+
+QString RunPaths::beforeRestoreFolder(const QString &book) const
+{
+    return join(bookFolder(book), QStringLiteral(".before-restore"));
+}
+
 QString RunPaths::archiveFolder(const QString &book) const
 {
     return join(archiveRoot(), book);

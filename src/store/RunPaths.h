@@ -30,6 +30,10 @@ public:
     QString closingJournalFile(const QString &book) const;
     // <run>/data/<book>/.reverse-journal: there while a reverse closing of the book is not finished.
     QString reverseClosingJournalFile(const QString &book) const;
+    // <run>/data/<book>/.restore-journal: there while a restore of a period of the book is not finished.
+    QString restoreJournalFile(const QString &book) const;
+    // <run>/data/<book>/.before-restore: the table and settings folder that the last restore replaced.
+    QString beforeRestoreFolder(const QString &book) const;
 
     // <run>/data/<book>/<period>: the period's table without ".edb", and also its settings folder.
     QString periodDatabasePath(const QString &book, const QString &period) const;

@@ -18,7 +18,8 @@ using namespace tolvane::test;
 
 namespace {
 
-// The receivable 张三 over two records with 李四's head between them (1 → 3), and the pictures window on it.
+// The receivable 张三 over two records with 李四's head between them (1, full, → 3), and the pictures window
+// on it.
 class Pictures
 {
 public:
@@ -28,6 +29,7 @@ public:
         QVERIFY(claims.appendRecord(u"1"_qs, u"李四"_qs));
         QVERIFY(claims.appendRecord(u"w1"_qs, u"张三"_qs));
         claims.table().gotoRecord(1);
+        QVERIFY(claims.table().writeField(ClaimField::period(ClaimField::SlotCount), u"2021年3月6日"_qs));
         QVERIFY(claims.table().writeField(ClaimField::Next, u"3"_qs));
         png = makePicture(run.path(), u"凭证.png"_qs, "PNG");
         jpeg = makePicture(run.path(), u"凭证.jpg"_qs, "JPG", 0xffc08020);
@@ -190,7 +192,8 @@ private slots:
             QVERIFY(f.run.prompter.shown.isEmpty());
         } else {
             QCOMPARE(f.run.prompter.shown.size(), 1);
-            QVERIFY2(f.run.prompter.lastText().contains(message), qPrintable(f.run.prompter.lastText()));
+            QCOMPARE(f.run.prompter.lastText(), refusalOf(message, path));
+            QCOMPARE(f.run.prompter.shown.first().flags, 0);
             QCOMPARE(f.run.prompter.shown.first().caption, u"提示"_qs);
         }
         QVERIFY(f.staging.picture(1).isEmpty());
@@ -214,6 +217,23 @@ private slots:
         f.click("添加按钮5");
         QCOMPARE(f.staging.picture(1), fileBytes(f.png));
         QCOMPARE(f.stored(1, 9), fileBytes(f.png));
+    }
+
+    // A chain the claims ledger cannot follow is told at opening, and nothing of it is shown or changed.
+    void aBrokenChainIsTold()
+    {
+        Pictures f;
+        f.store(1, 9, f.png);
+        f.claims.table().gotoRecord(1);
+        QVERIFY(f.claims.table().writeField(ClaimField::Next, u"9"_qs));
+        f.open();
+        QCOMPARE(f.run.prompter.texts(), QStringList {u"权债账户的第1笔记录的下接“9”不是它后面的记录号。"_qs});
+        QCOMPARE(f.run.prompter.shown.first().flags, int(MessageFlag::IconStop));
+        QCOMPARE(f.run.prompter.shown.first().caption, u"错误"_qs);
+        QVERIFY(!f.showsPicture());
+        for (const char *name : {"前按钮1", "后按钮3", "删除按钮2", "按钮5", "按钮4"})
+            QVERIFY2(!f.enabled(name), name);
+        QVERIFY(f.enabled("添加按钮5"));
     }
 
     void displayModeButtons()

@@ -7,12 +7,14 @@
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
 #include "XlsxSheet.h"
+#include "ledger/ClaimPicturesWindow.h"
 #include "platform/PdfPrinter.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,16 +37,20 @@ ClaimEntry entryOf(qint64 cents)
 class Window
 {
 public:
-    Window() : claims(run)
+    Window() : claims(run), filled(fill(claims.table()))
     {
-        ClaimsLedger ledger(claims.table());
-        ledger.openClaimAccount(ClaimKind::receivable, u"甲"_qs, Money::fromCents(10000), entryOf(0));
-        ledger.openClaimAccount(ClaimKind::fixedAsset, u"电脑"_qs, Money::fromCents(500000), entryOf(0));
-        for (int i = 0; i < 6; ++i)
-            ledger.appendClaimEntry(1, ClaimKind::receivable, ClaimDirection::Expense, entryOf(100));
-        ledger.openClaimAccount(ClaimKind::receivable, u"乙"_qs, Money(), entryOf(0));
         window = std::make_unique<ClaimsWindow>(*run.state);
         window->show();
+    }
+
+    static bool fill(RecordTable &table)
+    {
+        ClaimsLedger ledger(table);
+        bool written = ledger.openClaimAccount(ClaimKind::receivable, u"甲"_qs, Money::fromCents(10000), entryOf(0))
+            && ledger.openClaimAccount(ClaimKind::fixedAsset, u"电脑"_qs, Money::fromCents(500000), entryOf(0));
+        for (int i = 0; i < 6 && written; ++i)
+            written = ledger.appendClaimEntry(1, ClaimKind::receivable, ClaimDirection::Expense, entryOf(100));
+        return written && ledger.openClaimAccount(ClaimKind::receivable, u"乙"_qs, Money(), entryOf(0));
     }
 
     template<typename T> T *control(const char *name) const
@@ -68,6 +74,7 @@ public:
 
     TempRunDirectory run;
     ClaimsFile claims;
+    const bool filled;
     std::unique_ptr<ClaimsWindow> window;
 };
 
@@ -80,9 +87,18 @@ private slots:
     void showsTheFormOfTheWindow()
     {
         Window w;
+        QVERIFY(w.filled);
         QCOMPARE(w.window->windowTitle(), u"权债资产"_qs);
         QVERIFY(w.window->isModal());
         QCOMPARE(w.control<QGroupBox>("分组框1")->title(), u"项 目 选 择"_qs);
+        QStringList radios; // left to right
+        const QLayout *kinds = w.control<QGroupBox>("分组框1")->layout();
+        for (int i = 0; i < kinds->count(); ++i) {
+            const auto *radio = qobject_cast<QRadioButton *>(kinds->itemAt(i)->widget());
+            radios << (radio ? radio->objectName() + u'/' + radio->text() : QString());
+        }
+        QCOMPARE(radios,
+            (QStringList {u"单选框1/应  收"_qs, u"单选框2/应  付"_qs, u"单选框4/专  项"_qs, u"单选框3/固定资产"_qs}));
         QVERIFY(w.control<QRadioButton>("单选框1")->isChecked());
         QVERIFY(w.control<QCheckBox>("选择框1")->isChecked());
         QCOMPARE(w.control<QCheckBox>("选择框1")->text(), u"余额为 0"_qs);
@@ -127,6 +143,7 @@ private slots:
         QFETCH(QString, group);
         QFETCH(int, rows);
         Window w;
+        QVERIFY(w.filled);
         w.control<QRadioButton>("单选框2")->click();
         w.control<QRadioButton>(radio.toUtf8().constData())->click();
         QCOMPARE(w.control<QLabel>("标签1")->text(), label);
@@ -139,6 +156,7 @@ private slots:
     void adjustsOnlyTheChosenAccount()
     {
         Window w;
+        QVERIFY(w.filled);
         QVERIFY(!w.control<QPushButton>("按钮3")->isEnabled());
         QVERIFY(!w.control<QPushButton>("按钮4")->isEnabled());
         w.chooseRow(0);
@@ -163,9 +181,58 @@ private slots:
         QVERIFY(!w.control<QPushButton>("按钮4")->isEnabled());
     }
 
+    // Every refresh of the list, and a find that fails, leaves no account current: adjusting and deleting
+    // wait for the next find.
+    void refreshesLeaveNoAccountCurrent_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("kind") << 0 << QStringList();
+        QTest::newRow("same kind again") << 1 << QStringList();
+        QTest::newRow("zero balances") << 2 << QStringList();
+        QTest::newRow("add") << 3 << QStringList {u"应收款：丙，新增成功。"_qs};
+        QTest::newRow("浏览") << 4 << QStringList();
+        QTest::newRow("failed find") << 5 << QStringList {u"未找到应收款中丁相关纪录。"_qs};
+    }
+    void refreshesLeaveNoAccountCurrent()
+    {
+        QFETCH(int, action);
+        QFETCH(QStringList, messages);
+        Window w;
+        QVERIFY(w.filled);
+        w.chooseRow(0);
+        QVERIFY(w.control<QPushButton>("按钮3")->isEnabled() && w.control<QPushButton>("按钮4")->isEnabled());
+        switch (action) {
+        case 0:
+            w.control<QRadioButton>("单选框3")->click();
+            break;
+        case 1:
+            w.control<QRadioButton>("单选框1")->click();
+            break;
+        case 2:
+            w.control<QCheckBox>("选择框1")->click();
+            break;
+        case 3:
+            w.control<QLineEdit>("编辑框2")->setText(u"丙"_qs);
+            w.click("按钮1");
+            break;
+        case 4:
+            w.tool(0)->trigger();
+            break;
+        default:
+            w.control<QLineEdit>("编辑框6")->setText(u"丁"_qs);
+            w.click("按钮5");
+        }
+        QCOMPARE(w.run.prompter.texts(), messages);
+        QVERIFY(!w.control<QPushButton>("按钮3")->isEnabled());
+        QVERIFY(!w.control<QPushButton>("按钮4")->isEnabled());
+        QCOMPARE(w.window->accounts().currentHead(), 0);
+    }
+
     void addsAnAccountWithItsStagedPictures()
     {
         Window w;
+        QVERIFY(w.filled);
         w.window->pictureStaging().stage(QByteArrayLiteral("picture"));
         w.control<QLineEdit>("编辑框2")->setText(u"丙"_qs);
         w.control<QLineEdit>("编辑框3")->setText(u"12"_qs);
@@ -180,6 +247,7 @@ private slots:
     void zeroBalancesCanBeHidden()
     {
         Window w;
+        QVERIFY(w.filled);
         w.control<QCheckBox>("选择框1")->click();
         QCOMPARE(w.rows("超级列表框1"), 1);
         QCOMPARE(w.cell("超级列表框1", 0, 1), u"甲"_qs);
@@ -193,7 +261,9 @@ private slots:
     void printsAndExportsBothTables()
     {
         Window w;
+        QVERIFY(w.filled);
         w.chooseRow(0);
+        w.control<QLineEdit>("编辑框2")->setText(u"乙"_qs); // typed over the found 甲: the title keeps 甲
         PdfPrinter printer(w.run.file(QStringLiteral("claims.pdf")));
         w.run.state->setPrinting(printer);
         w.run.prompter.answerNext(MessageAnswer::Yes);
@@ -225,12 +295,27 @@ private slots:
         QVERIFY(w.control<QPushButton>("按钮3")->isEnabled());
     }
 
+    // The pictures window shows the found account's pictures under its name, also when another name was
+    // typed over it since (the delete question there names the account it deletes from).
     void picturesButtonOpensThePicturesWindow()
     {
         Window w;
+        QVERIFY(w.filled);
+        w.control<QLineEdit>("编辑框6")->setText(u"甲"_qs);
+        w.click("按钮5");
+        w.control<QLineEdit>("编辑框2")->setText(u"乙"_qs);
         ModalWatcher watcher;
+        QString label;
+        qint64 head = 0;
+        watcher.then([&](QDialog *dialog) {
+            label = findControl<QLabel>(dialog, u"透明标签1"_qs)->text();
+            head = static_cast<ClaimPicturesWindow *>(dialog)->pictures().chain().front();
+            dialog->reject();
+        });
         w.click("凭证图片");
         QCOMPARE(watcher.seen, QStringList {u"ClaimPicturesWindow"_qs});
+        QCOMPARE(label, u"应 收 款 ：甲"_qs);
+        QCOMPARE(head, 1);
     }
 
     void journalOpensTheWindow()

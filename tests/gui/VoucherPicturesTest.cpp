@@ -185,7 +185,9 @@ private slots:
             QVERIFY(f.run.prompter.shown.isEmpty());
         } else {
             QCOMPARE(f.run.prompter.shown.size(), 1);
-            QVERIFY2(f.run.prompter.lastText().contains(message), qPrintable(f.run.prompter.lastText()));
+            QCOMPARE(f.run.prompter.lastText(), refusalOf(message, path));
+            QCOMPARE(f.run.prompter.shown.first().flags, 0);
+            QCOMPARE(f.run.prompter.shown.first().caption, u"提示"_qs);
         }
         for (int slot = 1; slot <= 10; ++slot)
             QVERIFY(f.stored(1, slot).isEmpty());

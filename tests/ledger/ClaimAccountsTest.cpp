@@ -3,6 +3,8 @@
 #include "TempRunDirectory.h"
 #include "TestRegistry.h"
 #include "ledger/ClaimPictureStaging.h"
+#include "ledger/ClaimsPrint.h"
+#include "platform/Printing.h"
 #include "store/ClaimAccountRecord.h"
 
 #include <QTest>
@@ -62,6 +64,20 @@ struct Accounts
     ClaimsLedger ledger;
     ClaimPictureStaging staging;
     ClaimAccounts accounts;
+};
+
+// Keeps the grids it is given to print.
+class GridCapture : public Printing
+{
+public:
+    PrintResult printGrids(QObject *, const std::vector<GridReport> &printed, const QString &) override
+    {
+        grids.insert(grids.end(), printed.begin(), printed.end());
+        return {};
+    }
+    PrintResult printImage(QObject *, const QImage &, const QString &) override { return {}; }
+
+    std::vector<GridReport> grids;
 };
 
 ClaimAccountBoxes typed(const QString &name, const QString &balance)
@@ -207,7 +223,7 @@ private slots:
     }
 
     // The typed balance as the account's next entry: into the free slot, or into a continuation record that
-    // names the record it continues and carries the account's name.
+    // names the record it continues and carries the head's name.
     void adjustsTheFoundAccount_data()
     {
         QTest::addColumn<QString>("kind");
@@ -232,6 +248,9 @@ private slots:
         Accounts a;
         QVERIFY(a.threeAccounts(kind));
         QVERIFY(a.expenses(1, kind, 5, 25)); // 甲's last record full
+        // A continuation that holds another name than the head's; the next one takes the head's again.
+        a.claims.table().gotoRecord(7);
+        QVERIFY(a.claims.table().writeField(ClaimField::Name, u"甲先生"_qs));
         a.accounts.chooseKind(kind);
         QVERIFY(a.accounts.findAccount(name));
         a.staging.stage(QByteArrayLiteral("one"));
@@ -272,38 +291,123 @@ private slots:
         QCOMPARE(a.rows().last(), u"3|甲|1"_qs);
     }
 
-    // A write that fails says why; no success is announced and the staged pictures wait for the next try.
+    // Both tables as the window prints them: the title and the date over all columns, the column titles
+    // without blanks, the rows; the widths, sizes, alignments and page settings of the claims tables.
+    void laysOutBothTablesForPrint()
+    {
+        Accounts a;
+        QVERIFY(a.threeAccounts(ClaimKind::receivable));
+        a.accounts.refreshClaimAccounts();
+        QVERIFY(a.accounts.findAccount(u"甲"_qs));
+        a.run.prompter.answerNext(MessageAnswer::Yes);
+        a.run.prompter.answerNext(MessageAnswer::Yes);
+        GridCapture printer;
+        printClaimsTables(a.accounts, u"甲"_qs, u"2021年3月3日"_qs, printer, nullptr, a.run.prompter);
+        QCOMPARE(a.run.prompter.texts(), (QStringList {u"是否打印余额表？"_qs, u"是否打印明细表？"_qs}));
+        QCOMPARE(a.run.prompter.shown.last().flags, 36);
+        QCOMPARE(a.run.prompter.shown.last().caption, u"询问"_qs);
+        QCOMPARE(printer.grids.size(), std::size_t(2));
+
+        const auto row = [](const GridReport &grid, int r) {
+            QStringList texts;
+            for (int c = 1; c <= grid.gridColumnCount(); ++c)
+                texts << grid.cellText(r, c);
+            return texts;
+        };
+        const auto widths = [](const GridReport &grid) {
+            QList<int> all;
+            for (int c = 1; c <= grid.gridColumnCount(); ++c)
+                all << grid.columnWidth(c);
+            return all;
+        };
+        const GridReport &balances = printer.grids[0];
+        QCOMPARE(balances.gridRowCount(), 3 + 3);
+        QCOMPARE(balances.cellText(1, 1), u"应收款余额表"_qs);
+        QCOMPARE(balances.cellText(2, 1), u"2021年3月3日"_qs);
+        QCOMPARE(row(balances, 3), (QStringList {u"序号"_qs, u"名称"_qs, u"金额"_qs}));
+        QCOMPARE(row(balances, 4), (QStringList {u"1"_qs, u"甲"_qs, u"103.5"_qs}));
+        QCOMPARE(widths(balances), (QList<int> {200, 500, 350}));
+        const GridReport &details = printer.grids[1];
+        QCOMPARE(details.gridRowCount(), 3 + 13);
+        QCOMPARE(details.cellText(1, 1), u"应收款甲明细表"_qs);
+        QCOMPARE(
+            row(details, 3), (QStringList {u"期间"_qs, u"编号"_qs, u"金额"_qs, u"事由"_qs, u"余额"_qs, u"备注"_qs}));
+        QCOMPARE(row(details, 16),
+            (QStringList {u"2021年3月1日"_qs, u"7"_qs, u"0.25"_qs, u"借款"_qs, u"103.5"_qs, QString()}));
+        QCOMPARE(widths(details), (QList<int> {350, 120, 230, 550, 250, GridReport::defaultColumnWidth}));
+
+        for (const GridReport &grid : printer.grids) {
+            const int columns = grid.gridColumnCount();
+            QCOMPARE(grid.mergeAt(1, columns), (GridBlock {1, 1, 1, columns}));
+            QCOMPARE(grid.mergeAt(2, columns), (GridBlock {2, 1, 1, columns}));
+            QCOMPARE(grid.rowHeight(1), 80);
+            QCOMPARE(grid.cell(1, 1).textSize, 45);
+            for (int r = 1; r <= grid.gridRowCount(); ++r) {
+                if (r >= 3)
+                    QCOMPARE(grid.rowHeight(r), 70);
+                for (int c = 1; c <= columns; ++c) {
+                    const GridCell &cell = grid.cell(r, c);
+                    QCOMPARE(cell.alignment, r <= 3 ? int(GridStyle::Centre) : int(GridStyle::MiddleRight));
+                    if (r >= 3) {
+                        QCOMPARE(cell.textSize, 36);
+                        QCOMPARE(cell.textStyle, 0);
+                        QVERIFY(cell.lineLeft && cell.lineTop && cell.lineRight && cell.lineBottom);
+                    }
+                }
+            }
+            const PageSettings page = grid.readPageSettings();
+            QList<int> fields;
+            for (int n = 1; n <= 7; ++n)
+                fields << page.field(n);
+            QCOMPARE(fields, (QList<int> {2, 0, 80, 100, 80, 100, 0}));
+        }
+    }
+
+    // A write that fails says why; no success is announced, the chain is as it was (a roll-over's link to
+    // its continuation goes back with it) and the staged pictures wait for the next try.
     void failedWritesAreReported_data()
     {
         QTest::addColumn<int>("action"); // 0 add, 1 adjust, 2 delete
+        QTest::addColumn<QString>("account"); // found before
+        QTest::addColumn<bool>("updates"); // refused as well as appends
         QTest::addColumn<QString>("message");
-        QTest::newRow("add") << 0 << u"新增失败："_qs;
-        QTest::newRow("adjust") << 1 << u"调整失败："_qs;
-        QTest::newRow("delete") << 2 << u"删除失败："_qs;
+        QTest::newRow("add") << 0 << u"丙"_qs << true << u"新增失败："_qs;
+        QTest::newRow("adjust") << 1 << u"丙"_qs << true << u"调整失败："_qs;
+        QTest::newRow("adjust, roll-over") << 1 << u"甲"_qs << true << u"调整失败："_qs;
+        QTest::newRow("adjust, roll-over, link written") << 1 << u"甲"_qs << false << u"调整失败："_qs;
+        QTest::newRow("delete") << 2 << u"丙"_qs << true << u"删除失败："_qs;
     }
     void failedWritesAreReported()
     {
         QFETCH(int, action);
+        QFETCH(QString, account);
+        QFETCH(bool, updates);
         QFETCH(QString, message);
         Accounts a;
         QVERIFY(a.threeAccounts(ClaimKind::receivable));
-        QVERIFY(a.claims.runSql(
-            "CREATE TRIGGER refuse_append BEFORE INSERT ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
-            "CREATE TRIGGER refuse_update BEFORE UPDATE ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+        QVERIFY(a.expenses(1, ClaimKind::receivable, 5, 25)); // 甲's last record full
+        QByteArray refusals
+            = "CREATE TRIGGER refuse_append BEFORE INSERT ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;";
+        if (updates)
+            refusals
+                += "CREATE TRIGGER refuse_update BEFORE UPDATE ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;";
+        QVERIFY(a.claims.runSql(refusals));
         a.accounts.refreshClaimAccounts();
-        QVERIFY(a.accounts.findAccount(u"丙"_qs));
+        QVERIFY(a.accounts.findAccount(account));
         a.staging.stage(QByteArrayLiteral("one"));
         const bool done = action == 0 ? a.accounts.addAccount(typed(u"己"_qs, u"1"_qs))
-            : action == 1             ? a.accounts.adjustAccount(typed(u"丙"_qs, u"1"_qs))
+            : action == 1             ? a.accounts.adjustAccount(typed(account, u"1"_qs))
                                       : a.accounts.deleteAccount();
         QVERIFY(!done);
-        QCOMPARE(a.run.prompter.shown.size(), 1);
-        QVERIFY2(a.run.prompter.lastText().startsWith(message), qPrintable(a.run.prompter.lastText()));
+        QCOMPARE(a.run.prompter.texts(),
+            QStringList {message + u"写入数据文件“" + a.claims.file() + u"”失败：constraint failed。"});
         QCOMPARE(a.run.prompter.shown.last().caption, u"错误"_qs);
         QCOMPARE(a.staging.picture(1), QByteArrayLiteral("one"));
         QCOMPARE(a.claims.table().recordCount(), 8);
         QCOMPARE(a.claims.field(4, ClaimField::Kind), u"1"_qs);
         QCOMPARE(a.claims.field(8, ClaimField::period(2)), QString());
+        QCOMPARE(a.claims.field(7, ClaimField::Next), u"0"_qs);
+        QCOMPARE(a.accounts.currentHead(), account == u"甲" ? 1 : 4); // still found, for another try
     }
 };
 

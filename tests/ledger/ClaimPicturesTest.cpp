@@ -16,9 +16,9 @@ using tolvane::test::TempRunDirectory;
 
 namespace {
 
-// The receivable 张三 as a chain of three records with 李四's head between them: 1 (head, 下接 "3"),
-// 2 李四, 3 (continuation, 下接 "4"), 4 (continuation, 下接 "0"). Pictures are stored by "record:field"
-// with bytes that name their place.
+// The receivable 张三 as a chain of three records with 李四's head between them: 1 (head, full, 下接 "3"),
+// 2 李四, 3 (continuation, full, 下接 "4"), 4 (continuation, 下接 "0"). Pictures are stored by
+// "record:field" with bytes that name their place.
 class Chain
 {
 public:
@@ -28,6 +28,10 @@ public:
         QVERIFY(claims.appendRecord(u"1"_qs, u"李四"_qs));
         QVERIFY(claims.appendRecord(u"w1"_qs, u"张三"_qs));
         QVERIFY(claims.appendRecord(u"w1"_qs, u"张三"_qs));
+        for (const qint64 full : {1, 3}) {
+            claims.table().gotoRecord(full);
+            QVERIFY(claims.table().writeField(ClaimField::period(ClaimField::SlotCount), u"2021年3月6日"_qs));
+        }
         setLink(1, u"3"_qs);
         setLink(3, u"4"_qs);
     }
@@ -123,32 +127,39 @@ private slots:
         QCOMPARE(pictures.picture(), Chain::bytesOf(u"1:50"_qs));
     }
 
-    // A link that names no further record of the account ends the chain there; none loops.
-    void aBrokenLinkEndsTheChain_data()
+    // The chain is the one the claims ledger follows (its detail list shows the same records): a link that
+    // leads nowhere after its record is told and nothing is shown; a record not full ends the chain.
+    void aBrokenLinkIsTold_data()
     {
         QTest::addColumn<QString>("headLink");
         QTest::addColumn<QString>("lastLink");
         QTest::addColumn<QList<qint64>>("chain");
-        QTest::newRow("not a number") << u"三"_qs << u"0"_qs << QList<qint64> {1};
-        QTest::newRow("empty") << QString() << u"0"_qs << QList<qint64> {1};
-        QTest::newRow("past the table") << u"99"_qs << u"0"_qs << QList<qint64> {1};
-        QTest::newRow("another account's head") << u"2"_qs << u"0"_qs << QList<qint64> {1};
-        QTest::newRow("back to itself") << u"1"_qs << u"0"_qs << QList<qint64> {1};
-        QTest::newRow("back to the head") << u"3"_qs << u"1"_qs << QList<qint64> {1, 3, 4};
-        QTest::newRow("round the continuations") << u"3"_qs << u"3"_qs << QList<qint64> {1, 3, 4};
-        QTest::newRow("blanks before the number") << u" 3"_qs << u"0"_qs << QList<qint64> {1, 3, 4};
+        QTest::addColumn<QString>("error");
+        const QString nowhere = u"权债账户的第1笔记录的下接“%1”不是它后面的记录号。"_qs;
+        QTest::newRow("not a number") << u"三"_qs << u"0"_qs << QList<qint64> {} << nowhere.arg(u"三"_qs);
+        QTest::newRow("empty") << QString() << u"0"_qs << QList<qint64> {} << nowhere.arg(QString());
+        QTest::newRow("past the table") << u"99"_qs << u"0"_qs << QList<qint64> {} << nowhere.arg(u"99"_qs);
+        QTest::newRow("back to itself") << u"1"_qs << u"0"_qs << QList<qint64> {} << nowhere.arg(u"1"_qs);
+        QTest::newRow("a record not full ends the chain") << u"3"_qs << u"1"_qs << QList<qint64> {1, 3, 4} << QString();
+        QTest::newRow("round the continuations") << u"3"_qs << u"3"_qs << QList<qint64> {1, 3, 4} << QString();
+        QTest::newRow("blanks before the number") << u" 3"_qs << u"0"_qs << QList<qint64> {1, 3, 4} << QString();
     }
-    void aBrokenLinkEndsTheChain()
+    void aBrokenLinkIsTold()
     {
         QFETCH(QString, headLink);
         QFETCH(QString, lastLink);
         QFETCH(QList<qint64>, chain);
+        QFETCH(QString, error);
         Chain records;
         records.setLink(1, headLink);
         records.setLink(4, lastLink);
         records.store({u"1:9"_qs, u"3:9"_qs, u"4:9"_qs});
         ClaimPictures pictures(records.claims.table(), 1);
         QCOMPARE(QList<qint64>(pictures.chain().begin(), pictures.chain().end()), chain);
+        QCOMPARE(pictures.chainError(), error);
+        QCOMPARE(pictures.hasAccount(), !chain.isEmpty());
+        if (chain.isEmpty())
+            return;
         const QStringList steps = Chain::walk(pictures, +1, int(chain.size()) * 12);
         QCOMPARE(steps.last(), QString::number(chain.last()) + u":50 "_qs + ClaimPictures::lastMessage());
     }
@@ -160,6 +171,7 @@ private slots:
         for (const qint64 head : {0, 99}) {
             ClaimPictures pictures(chain.claims.table(), head);
             QVERIFY(!pictures.hasAccount());
+            QCOMPARE(pictures.chainError(), head == 0 ? QString() : u"权债账户的第99笔记录不存在。"_qs);
             QCOMPARE(pictures.record(), 0);
             QVERIFY(pictures.picture().isEmpty());
             QCOMPARE(pictures.next(), QString());

@@ -230,6 +230,15 @@ private slots:
         QTest::newRow("cents") << qint64(-5) << "-0.05"
                                << "-0.05"
                                << "-0.05";
+        QTest::newRow("ten cents") << qint64(10) << "0.10"
+                                   << "0.10"
+                                   << "0.1";
+        QTest::newRow("half negative") << qint64(-50) << "-0.50"
+                                       << "-0.50"
+                                       << "-0.5";
+        QTest::newRow("round ten") << qint64(1000) << "10.00"
+                                   << "10.00"
+                                   << "10";
         QTest::newRow("hundreds") << qint64(99999) << "999.99"
                                   << "999.99"
                                   << "999.99";

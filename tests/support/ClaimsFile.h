@@ -37,7 +37,7 @@ public:
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
 
-    // A record as the claims window or an older program may have left it: role, name and the first slot.
+    // A record with its role, name and first slot set directly, as stored files may hold it.
     bool appendRecord(const QString &role, const QString &name, double amount = 0, double balance = 0)
     {
         QVariantList values(ClaimField::Count);
