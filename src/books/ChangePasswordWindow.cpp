@@ -21,6 +21,13 @@ ChangePasswordWindow::ChangePasswordWindow(AppState &state, QWidget *parent) : U
     onCreated();
 }
 
+// The dialog's own destructor hides it, which takes the focus from the old password box: its editingFinished
+// would run a check on a window whose members are gone already.
+ChangePasswordWindow::~ChangePasswordWindow()
+{
+    disconnect(m_oldPasswordEdit, nullptr, this, nullptr);
+}
+
 void ChangePasswordWindow::run(AppState &state, QWidget *parent)
 {
     ChangePasswordWindow window(state, parent);

@@ -14,6 +14,7 @@ class ChangePasswordWindow : public UserFormWindow
     Q_OBJECT
 public:
     explicit ChangePasswordWindow(AppState &state, QWidget *parent = nullptr);
+    ~ChangePasswordWindow() override;
 
     // Shows the window modally over the parent until it is closed.
     static void run(AppState &state, QWidget *parent);

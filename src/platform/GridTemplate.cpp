@@ -19,6 +19,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <cmath>
+
 namespace tolvane {
 
 namespace {
@@ -80,7 +82,8 @@ private:
         if (!value.isDouble())
             return std::nullopt;
         const double number = value.toDouble();
-        if (number != double(qint64(number)) || number < least || number > most)
+        // Within the bounds before it is made whole: a number beyond qint64 has no whole value to compare.
+        if (!(number >= least && number <= most) || number != std::trunc(number))
             return std::nullopt;
         return int(number);
     }
@@ -119,8 +122,10 @@ private:
     std::optional<GridBlock> block(const QString &text) const
     {
         const std::optional<QList<int>> n = numbers(text, 4);
+        // Each part is an int of its own; their sum is taken wider, so that no sum runs over.
         if (!n || n->at(0) < 1 || n->at(1) < 1 || n->at(2) < 1 || n->at(3) < 1
-            || n->at(0) + n->at(2) - 1 > m_grid.gridRowCount() || n->at(1) + n->at(3) - 1 > m_grid.gridColumnCount())
+            || qint64(n->at(0)) + n->at(2) - 1 > m_grid.gridRowCount()
+            || qint64(n->at(1)) + n->at(3) - 1 > m_grid.gridColumnCount())
             return std::nullopt;
         return GridBlock {n->at(0), n->at(1), n->at(2), n->at(3)};
     }

@@ -1,12 +1,23 @@
 #include "platform/SpreadsheetReader.h"
 
+#include "platform/CompoundFileCheck.h"
 #include "platform/ZipArchive.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
 #include <freexl.h>
+
+#include <cerrno>
+#include <csignal>
+#include <optional>
+
+#include <fcntl.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tolvane {
 
@@ -15,6 +26,9 @@ namespace {
 // No part of a ledger sheet comes near this; a larger one is a trap.
 constexpr qint64 largestPart = qint64(256) << 20;
 constexpr int largestColumn = 16384;
+// A ledger sheet holds some thousands of rows of a dozen cells. A few cells far apart in a small file would
+// make a sheet of billions: every row is as long as the longest.
+constexpr qint64 mostCells = qint64(1) << 22;
 
 QString damaged(const QString &path)
 {
@@ -36,26 +50,37 @@ void evenRows(QList<QStringList> &rows)
             row.append(QString());
 }
 
-SheetCells readXls(const QString &path)
+// The .xls library trusts the lengths in a workbook's directory: one that is damaged is refused before it.
+bool xlsDirectoryIsSound(const QString &path)
 {
-    SheetCells sheet;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() <= largestPart && compoundDirectoryIsSound(file.readAll());
+}
+
+// The first sheet's cells as the library reads them, or nothing when it refuses the file. This runs in a
+// child process of the program, forked from it while other threads may hold locks: it does nothing but call
+// the library and build the cells in plain memory (no files of Qt's, no messages, no locks).
+std::optional<QList<QStringList>> xlsCells(const char *localPath)
+{
     const void *handle = nullptr;
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK
-        || freexl_select_active_worksheet(handle, 0) != FREEXL_OK
-        || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
+    if (freexl_open(localPath, &handle) != FREEXL_OK)
+        return std::nullopt; // no handle to close
+    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK
+        || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK
+        || qint64(rows) * qMax<qint64>(columns, 1) > mostCells) {
         freexl_close(handle);
-        sheet.error = damaged(path);
-        return sheet;
+        return std::nullopt;
     }
+    QList<QStringList> cells;
     for (unsigned int r = 0; r < rows; ++r) {
         QStringList row;
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
             if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK) {
                 freexl_close(handle);
-                return {damaged(path), {}};
+                return std::nullopt;
             }
             switch (cell.type) {
             case FREEXL_CELL_INT:
@@ -75,9 +100,77 @@ SheetCells readXls(const QString &path)
                 row.append(QString());
             }
         }
-        sheet.rows.append(row);
+        cells.append(row);
     }
     freexl_close(handle);
+    return cells;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+QByteArray readAll(int fd)
+{
+    QByteArray bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return bytes;
+        bytes.append(buffer, n);
+    }
+}
+
+// The .xls library reads past its buffers on some damaged files, and can fall over doing it: it reads in a
+// child process of its own, which hands the cells over whole or not at all, so that such a file is refused
+// like any other damaged one and the program goes on.
+SheetCells readXls(const QString &path)
+{
+    if (!xlsDirectoryIsSound(path))
+        return {damaged(path), {}};
+    const QByteArray localPath = QFile::encodeName(path);
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return {damaged(path), {}};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        // A fault of the library ends this process and nothing else: no crash handler of the program's (or of
+        // a checking tool's) runs here in its name.
+        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+            ::signal(fault, SIG_DFL);
+        const std::optional<QList<QStringList>> cells = xlsCells(localPath.constData());
+        if (!cells)
+            ::_exit(2);
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << *cells;
+        ::_exit(writeAll(pipeEnds[1], bytes) ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    const QByteArray bytes = child > 0 ? readAll(pipeEnds[0]) : QByteArray();
+    ::close(pipeEnds[0]);
+    int status = 0;
+    while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {damaged(path), {}};
+    SheetCells sheet;
+    QDataStream in(bytes);
+    in >> sheet.rows;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return {damaged(path), {}};
     return sheet;
 }
 
@@ -153,6 +246,7 @@ SheetCells readXlsx(const QString &path)
         = sharedStrings(zip.read(QStringLiteral("xl/sharedStrings.xml"), largestPart).value_or(QByteArray()));
 
     SheetCells sheet;
+    qint64 width = 0;
     QXmlStreamReader xml(*bytes);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("c"))
@@ -177,6 +271,9 @@ SheetCells readXlsx(const QString &path)
                 break;
         }
         if (row < 0 || row >= 1048576 || column < 0 || column >= largestColumn)
+            return {damaged(path), {}};
+        width = qMax(width, column + 1);
+        if (qint64(qMax(sheet.rows.size(), qsizetype(row) + 1)) * width > mostCells)
             return {damaged(path), {}};
         QString text = value;
         if (type == QLatin1String("s")) {

@@ -1,9 +1,11 @@
 #include "closing/LedgerImport.h"
+#include "FuzzRegressions.h"
 #include "TestRegistry.h"
 #include "XlsWorkbook.h"
 #include "platform/SpreadsheetReader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +54,34 @@ bool writeXls(const QString &path)
     book.addSheet(u"其他"_qs);
     book.setText(0, 0, u"不读"_qs);
     return book.save(path);
+}
+
+// A small workbook whose directory says the name of its Workbook entry is longer than the entry itself.
+QByteArray xlsWithOverlongName()
+{
+    test::XlsWorkbook book;
+    book.addSheet(u"台账"_qs);
+    book.setText(0, 0, u"序号"_qs);
+    QByteArray bytes = book.bytes();
+    const qsizetype entry = bytes.indexOf(QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
+    if (entry >= 0)
+        bytes[entry + 0x40] = bytes[entry + 0x41] = '\xff';
+    return bytes;
+}
+
+// The two formats the reader reads, by their file name suffixes.
+void addFormatRows()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("xlsx") << u"xlsx"_qs;
+    QTest::newRow("xls") << u"xls"_qs;
+}
+
+void refusesAsDamaged(const QString &path)
+{
+    const SheetCells sheet = readFirstSheet(path);
+    QCOMPARE(sheet.error, u"“"_qs + QFileInfo(path).fileName() + u"”不是可以读取的电子表格文件。"_qs);
+    QVERIFY(sheet.rows.isEmpty());
 }
 
 QByteArray bytesOf(const QString &path)
@@ -182,12 +212,7 @@ private slots:
 
     // A workbook as a spreadsheet program saves it, in either format: shared strings, number cells, a gap
     // in the row, a second sheet that is not read.
-    void readsTheFirstSheet_data()
-    {
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("xlsx") << u"xlsx"_qs;
-        QTest::newRow("xls") << u"xls"_qs;
-    }
+    void readsTheFirstSheet_data() { addFormatRows(); }
     void readsTheFirstSheet()
     {
         QFETCH(QString, suffix);
@@ -210,8 +235,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("not a workbook") << QByteArray("序号,事由\n");
-        QTest::newRow("a damaged zip") << QByteArray("PK\x03\x04 damaged", 14);
+        QTest::newRow("a damaged zip") << QByteArray("PK\x03\x04 damaged");
         QTest::newRow("empty") << QByteArray();
+        QTest::newRow("a directory name longer than its entry") << xlsWithOverlongName();
         // Past the header and into the first stream: a cut further on may lose only what the first sheet
         // does not need.
         const auto cut = [](QByteArray &bytes) { bytes.truncate(700); };
@@ -236,9 +262,39 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        const SheetCells sheet = readFirstSheet(file.fileName());
-        QCOMPARE(sheet.error, u"“坏.xls”不是可以读取的电子表格文件。"_qs);
-        QVERIFY(sheet.rows.isEmpty());
+        refusesAsDamaged(file.fileName());
+    }
+
+    // A few cells far apart would make a sheet of billions of cells: such a sheet is refused instead of filling
+    // the memory.
+    void aSheetOfTooManyCellsIsRefused_data() { addFormatRows(); }
+    void aSheetOfTooManyCellsIsRefused()
+    {
+        QFETCH(QString, suffix);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"大."_qs + suffix);
+        if (suffix == u"xls"_qs) {
+            test::XlsWorkbook book;
+            book.addSheet(u"台账"_qs);
+            book.setText(0, 0, u"序号"_qs);
+            book.setText(65535, 255, u"远"_qs);
+            QVERIFY(book.save(path));
+        } else {
+            lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+            lxw_worksheet *sheet = workbook_add_worksheet(book, "台账");
+            worksheet_write_string(sheet, 0, 0, "序号", nullptr);
+            worksheet_write_string(sheet, 1048575, 16383, "远", nullptr);
+            QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+        }
+        refusesAsDamaged(path);
+    }
+
+    // Workbooks that once broke a reader under the fuzzer are refused like any damaged one.
+    void workbooksThatBrokeTheReaderAreRefused_data() { test::addFuzzRegressionRows({u"xls"_qs, u"xlsx"_qs}); }
+    void workbooksThatBrokeTheReaderAreRefused()
+    {
+        QFETCH(QString, input);
+        refusesAsDamaged(input);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "FuzzRegressions.h"
 #include "TestRegistry.h"
 #include "app/RunDirectory.h"
 #include "platform/GridReport.h"
@@ -98,6 +99,17 @@ private slots:
         QTest::newRow("area without block") << minimalTemplate(R"(, "areas": [{"size": 3}])") << QStringLiteral("区域");
         QTest::newRow("width range reversed")
             << minimalTemplate(R"(, "columnWidths": {"2-1": 100})") << QStringLiteral("\"2-1\"");
+        // Beyond every whole number a length or count can be, and beyond the grid by more than an int holds.
+        QTest::newRow("height beyond any number")
+            << minimalTemplate(R"(, "rowHeights": {"1": 1e300})") << QStringLiteral("\"1\"");
+        QTest::newRow("rows not a number")
+            << QByteArray(R"({"format": "tolvane-grid 1", "rows": -1e300, "columns": 2})")
+            << QStringLiteral("\"rows\"");
+        QTest::newRow("merge beyond every row")
+            << minimalTemplate(R"(, "merges": ["2147483647,1,2147483647,1"])") << QStringLiteral("合并区");
+        QTest::newRow("area beyond every column")
+            << minimalTemplate(R"(, "areas": [{"block": "1,2147483647,1,2147483647", "size": 3}])")
+            << QStringLiteral("区域");
         QTest::newRow("height negative") << minimalTemplate(R"(, "rowHeights": {"1": -5})") << QStringLiteral("\"1\"");
         QTest::newRow("page field unknown")
             << minimalTemplate(R"(, "page": {"colour": 1})") << QStringLiteral("\"colour\"");
@@ -123,6 +135,18 @@ private slots:
         QVERIFY2(error.contains(reason), qPrintable(error));
         QCOMPARE(grid.gridRowCount(), 0);
         QCOMPARE(grid.gridColumnCount(), 0);
+    }
+
+    // Templates that once broke the reader under the fuzzer are refused like any bad one.
+    void aTemplateThatBrokeTheReaderIsRefused_data() { test::addFuzzRegressionRows({QStringLiteral("template")}); }
+    void aTemplateThatBrokeTheReaderIsRefused()
+    {
+        QFETCH(QString, input);
+        GridReport grid;
+        QString error;
+        QVERIFY(!grid.loadGridTemplate(input, &error));
+        QVERIFY2(error.contains(QStringLiteral("无法读取")), qPrintable(error));
+        QCOMPARE(grid.gridRowCount(), 0);
     }
 
     // A folder where the template should be is no template either.
