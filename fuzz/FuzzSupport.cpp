@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "platform/PlatformContext.h"
+#include "platform/SpreadsheetReader.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -45,6 +46,17 @@ QByteArray joinTwo(const QByteArray &first, const QByteArray &second)
     QByteArray length(4, Qt::Uninitialized);
     qToLittleEndian<quint32>(quint32(first.size()), length.data());
     return length + first + second;
+}
+
+void readWorkbook(const QString &name, const uint8_t *data, size_t size)
+{
+    startProcess();
+    const SheetCells sheet = readFirstSheet(writeInput(name, bytesOf(data, size)));
+    if (!sheet.error.isEmpty() && !sheet.rows.isEmpty())
+        __builtin_trap();
+    for (const QStringList &row : sheet.rows)
+        if (row.size() != sheet.rows.first().size())
+            __builtin_trap();
 }
 
 } // namespace tolvane::fuzz

@@ -33,4 +33,8 @@ struct TwoParts
 TwoParts splitTwo(const QByteArray &input);
 QByteArray joinTwo(const QByteArray &first, const QByteArray &second);
 
+// Reads the bytes as the import reads a workbook file of that name and traps on a result that breaks the
+// reader's promise: a refusal holds no rows, a sheet read has rows of one width.
+void readWorkbook(const QString &name, const uint8_t *data, size_t size);
+
 } // namespace tolvane::fuzz
