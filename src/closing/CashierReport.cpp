@@ -116,11 +116,7 @@ bool buildCashierReport(GridReport &grid, const QString &templatePath, const QLi
         }
         styleCopy(grid, copies[copy]);
     }
-    PageSettings page = grid.readPageSettings();
-    const std::pair<int, int> fields[] {{1, 2}, {2, 0}, {3, 200}, {4, 80}, {5, 10}, {6, 10}, {18, 0}};
-    for (const auto &[field, value] : fields)
-        page.setField(field, value);
-    grid.writePageSettings(page);
+    grid.setPageFields({{1, 2}, {2, 0}, {3, 200}, {4, 80}, {5, 10}, {6, 10}, {18, 0}});
     return true;
 }
 

@@ -69,11 +69,7 @@ bool buildPublicNotice(GridReport &grid, const QString &templatePath, const QLis
     grid.setAreaAlignment(10, 1, 1, 4, 4);
     grid.setAreaAlignment(15, 1, 4, 4, 6);
     grid.setAreaBorders(3, 1, 6, 4, 63);
-    PageSettings page = grid.readPageSettings();
-    const std::pair<int, int> fields[] {{1, 2}, {2, 0}, {3, 250}, {4, 80}, {5, 10}, {6, 10}, {18, 0}};
-    for (const auto &[field, value] : fields)
-        page.setField(field, value);
-    grid.writePageSettings(page);
+    grid.setPageFields({{1, 2}, {2, 0}, {3, 250}, {4, 80}, {5, 10}, {6, 10}, {18, 0}});
     return true;
 }
 

@@ -26,17 +26,9 @@ QString withoutBlanks(QString text)
 
 void setJournalPageSettings(GridReport &grid)
 {
-    PageSettings settings = grid.readPageSettings();
-    settings.setField(PageSettings::Scaling, 2);
-    settings.setField(PageSettings::Orientation, 1);
-    settings.setField(PageSettings::TopMargin, 80);
-    settings.setField(PageSettings::BottomMargin, 100);
-    settings.setField(PageSettings::LeftMargin, 80);
-    settings.setField(PageSettings::RightMargin, 100);
-    settings.setField(PageSettings::PageNumbers, 0);
-    settings.setField(PageSettings::RepeatHeadings, 1);
-    settings.setField(PageSettings::RowsPerPage, -1);
-    grid.writePageSettings(settings);
+    grid.setPageFields({{PageSettings::Scaling, 2}, {PageSettings::Orientation, 1}, {PageSettings::TopMargin, 80},
+        {PageSettings::BottomMargin, 100}, {PageSettings::LeftMargin, 80}, {PageSettings::RightMargin, 100},
+        {PageSettings::PageNumbers, 0}, {PageSettings::RepeatHeadings, 1}, {PageSettings::RowsPerPage, -1}});
 }
 
 } // namespace

@@ -27,15 +27,9 @@ void fillClaimsPrintTable(GridReport &grid, const ClaimsListModel &list)
     grid.setAreaAlignment(4, 1, rowCount, n, GridStyle::MiddleRight);
     grid.setAreaTextStyle(3, 1, rowCount, n, 0);
     grid.setAreaTextSize(3, 1, rowCount, n, 36);
-    PageSettings settings = grid.readPageSettings();
-    settings.setField(PageSettings::Scaling, 2);
-    settings.setField(PageSettings::Orientation, 0);
-    settings.setField(PageSettings::TopMargin, 80);
-    settings.setField(PageSettings::BottomMargin, 100);
-    settings.setField(PageSettings::LeftMargin, 80);
-    settings.setField(PageSettings::RightMargin, 100);
-    settings.setField(PageSettings::PageNumbers, 0);
-    grid.writePageSettings(settings);
+    grid.setPageFields({{PageSettings::Scaling, 2}, {PageSettings::Orientation, 0}, {PageSettings::TopMargin, 80},
+        {PageSettings::BottomMargin, 100}, {PageSettings::LeftMargin, 80}, {PageSettings::RightMargin, 100},
+        {PageSettings::PageNumbers, 0}});
 }
 
 } // namespace

@@ -33,12 +33,18 @@ bool LedgerLookup::refuseWithoutField(const LedgerQuery &query)
     return true;
 }
 
+bool LedgerLookup::boundsReady(LedgerQuery &query, BoundsUse use)
+{
+    if (prepareLedgerQuery(query, use))
+        return true;
+    m_prompter.message(incompleteRangeMessage(query.field), MessageFlag::IconInformation, QStringLiteral("提示窗口"));
+    return false;
+}
+
 std::optional<std::vector<qint64>> LedgerLookup::runLedgerSearch(
     RecordTable &table, LedgerQuery &query, const QString &period, bool writeNow)
 {
-    if (!prepareLedgerQuery(query, BoundsUse::Search)) {
-        m_prompter.message(
-            incompleteRangeMessage(query.field), MessageFlag::IconInformation, QStringLiteral("提示窗口"));
+    if (!boundsReady(query, BoundsUse::Search)) {
         return std::nullopt;
     }
     QString error;
@@ -85,9 +91,7 @@ bool LedgerLookup::searchMerge(RecordTable &period, LedgerQuery &query)
 {
     if (refuseWithoutField(query))
         return false;
-    if (!prepareLedgerQuery(query, BoundsUse::MergeOrFilter)) {
-        m_prompter.message(
-            incompleteRangeMessage(query.field), MessageFlag::IconInformation, QStringLiteral("提示窗口"));
+    if (!boundsReady(query, BoundsUse::MergeOrFilter)) {
         return true;
     }
     QString error;
@@ -105,9 +109,7 @@ bool LedgerLookup::filterInList(LedgerQuery &query)
 {
     if (refuseWithoutField(query))
         return false;
-    if (!prepareLedgerQuery(query, BoundsUse::MergeOrFilter)) {
-        m_prompter.message(
-            incompleteRangeMessage(query.field), MessageFlag::IconInformation, QStringLiteral("提示窗口"));
+    if (!boundsReady(query, BoundsUse::MergeOrFilter)) {
         return true;
     }
     if (query.mode() == 4)

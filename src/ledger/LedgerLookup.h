@@ -37,6 +37,8 @@ public:
 
 private:
     bool refuseWithoutField(const LedgerQuery &query);
+    // Readies the query's bounds for their use; false, with the message shown, when a range is incomplete.
+    bool boundsReady(LedgerQuery &query, BoundsUse use);
     // Finds and lists the matches of one table, writes them to the search result table when asked, and says
     // how many it found: their record numbers, nothing when the walk could not run.
     std::optional<std::vector<qint64>> runLedgerSearch(

@@ -42,17 +42,9 @@ GridReport buildLedgerPrint(const LedgerListModel &list, const QString &unitName
     grid.setAreaAlignment(2, 3, rowCount, 1, GridStyle::MiddleLeft);
     grid.setAreaAlignment(1, 1, 2, n, GridStyle::Centre);
 
-    PageSettings settings = grid.readPageSettings();
-    settings.setField(PageSettings::Scaling, 2);
-    settings.setField(PageSettings::Orientation, 1);
-    settings.setField(PageSettings::TopMargin, 80);
-    settings.setField(PageSettings::BottomMargin, 80);
-    settings.setField(PageSettings::LeftMargin, 80);
-    settings.setField(PageSettings::RightMargin, 100);
-    settings.setField(PageSettings::PageNumbers, 6);
-    settings.setField(PageSettings::RepeatHeadings, 1);
-    settings.setField(PageSettings::RowsPerPage, -1);
-    grid.writePageSettings(settings);
+    grid.setPageFields({{PageSettings::Scaling, 2}, {PageSettings::Orientation, 1}, {PageSettings::TopMargin, 80},
+        {PageSettings::BottomMargin, 80}, {PageSettings::LeftMargin, 80}, {PageSettings::RightMargin, 100},
+        {PageSettings::PageNumbers, 6}, {PageSettings::RepeatHeadings, 1}, {PageSettings::RowsPerPage, -1}});
     return grid;
 }
 

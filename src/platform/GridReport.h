@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tolvane {
@@ -142,6 +144,12 @@ public:
     void setAreaBorders(int row, int column, int rows, int columns, int borders);
     PageSettings readPageSettings() const { return m_page; }
     void writePageSettings(const PageSettings &settings) { m_page = settings; }
+    // Sets the given fields (number, value) of the page settings and keeps the others.
+    void setPageFields(std::initializer_list<std::pair<int, int>> fields)
+    {
+        for (const auto &[field, value] : fields)
+            m_page.setField(field, value);
+    }
     // The rows printed again at the top of every further page (when PageSettings::RepeatHeadings is 1).
     // Without such rows, the first row that has a border line stands for them: a table's column headings.
     void setHeadingRows(int firstRow, int count);
