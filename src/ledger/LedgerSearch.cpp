@@ -1,5 +1,6 @@
 #include "ledger/LedgerSearch.h"
 
+#include "platform/DurableFiles.h"
 #include "platform/FieldCodec.h"
 #include "platform/RecordTable.h"
 #include "store/JournalRecord.h"
@@ -9,8 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace tolvane {
 
@@ -266,11 +265,7 @@ bool writeSearchResult(
         QFile::remove(stagingFile);
         return false;
     }
-    std::error_code failed;
-    std::filesystem::rename(stagingFile.toStdU16String(), target.absoluteFilePath().toStdU16String(), failed);
-    if (failed) {
-        if (error)
-            *error = QString::fromLocal8Bit(failed.message());
+    if (!replaceDurably(stagingFile, target.absoluteFilePath(), error)) {
         QFile::remove(stagingFile);
         return false;
     }

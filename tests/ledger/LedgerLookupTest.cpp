@@ -9,6 +9,7 @@
 #include "store/RunPaths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace tolvane;
@@ -263,6 +264,23 @@ private slots:
         QCOMPARE(fileBytes(file), before);
         QCOMPARE(
             QDir(l.run.path()).entryList({u"*找到库*"_s}, QDir::Files | QDir::Hidden), QStringList {u"找到库.edb"_s});
+    }
+
+    // A result that cannot take the place of what stands at its name (here a folder) is reported in the
+    // cashier's words, and its staged copy does not stay behind.
+    void resultThatCannotTakeItsPlaceIsReported()
+    {
+        Lookup l;
+        QVERIFY(l.open());
+        const QString file = l.paths.searchResultPath() + u".edb"_s;
+        QVERIFY(QDir().mkpath(file + u"/kept"_s));
+        QString error;
+        const std::vector<qint64> first {1};
+        QVERIFY(!writeSearchResult(l.table, first, l.paths.searchResultPath(), &error));
+        QVERIFY2(error.startsWith(u"无法将"_s) && error.contains(QDir::toNativeSeparators(file)), qPrintable(error));
+        QVERIFY(QFileInfo(file + u"/kept"_s).isDir());
+        QCOMPARE(QDir(l.run.path()).entryList({u"*找到库*"_s}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList {u"找到库.edb"_s});
     }
 
     void searchResultFailureDoesNotSpoilTheSearch()
